@@ -3,14 +3,15 @@
 namespace fp_check {
 
 void ThrowRaised(int raised) {
-    // An invalid operation is reported first: it is the cause when several flags are up.
-    if ((raised & FE_INVALID) != 0) {
-        throw InvalidOperationError();
+    // An overflow or a division by zero yields an infinity, which later steps may turn into
+    // an invalid operation; a NaN never overflows. So those two name the first cause.
+    if ((raised & FE_OVERFLOW) != 0) {
+        throw OverflowError();
     }
     if ((raised & FE_DIVBYZERO) != 0) {
         throw DivisionByZeroError();
     }
-    throw OverflowError();
+    throw InvalidOperationError();
 }
 
 }  // namespace fp_check

@@ -1,0 +1,35 @@
+#pragma once
+// Helpers shared by the core tests: compact ball states and exact comparisons.
+
+#include <bit>
+#include <cstdint>
+#include <ostream>
+
+#include "core/ball.h"
+
+/// The five numeric fields of a ball, in field order.
+struct BallState {
+    float xpos, ypos, vx, vy, radius;
+};
+
+inline void Set(TBall& ball, const BallState& s) {
+    ball.Init(s.xpos, s.ypos, s.vx, s.vy, s.radius, 255);
+}
+
+inline BallState StateOf(const TBall& ball) {
+    return {ball.xpos, ball.ypos, ball.vx, ball.vy, ball.radius};
+}
+
+/// Equal bit for bit: tells 0 from -0 and would notice one ulp.
+inline bool operator==(const BallState& a, const BallState& b) {
+    return std::bit_cast<std::uint32_t>(a.xpos) == std::bit_cast<std::uint32_t>(b.xpos) &&
+           std::bit_cast<std::uint32_t>(a.ypos) == std::bit_cast<std::uint32_t>(b.ypos) &&
+           std::bit_cast<std::uint32_t>(a.vx) == std::bit_cast<std::uint32_t>(b.vx) &&
+           std::bit_cast<std::uint32_t>(a.vy) == std::bit_cast<std::uint32_t>(b.vy) &&
+           std::bit_cast<std::uint32_t>(a.radius) == std::bit_cast<std::uint32_t>(b.radius);
+}
+
+inline std::ostream& operator<<(std::ostream& os, const BallState& s) {
+    return os << "{x " << s.xpos << ", y " << s.ypos << ", vx " << s.vx << ", vy " << s.vy << ", r "
+              << s.radius << "}";
+}

@@ -1,0 +1,95 @@
+// Whole runs, hashed bit for bit. The motion is chaotic: one ulp anywhere, in any tick,
+// changes the trajectory within a few hundred ticks and with it the hash.
+//
+// The pinned values were computed with this core and agree with an independent evaluation
+// of the same rules whose arctangents, sines and cosines were taken at quad precision and
+// rounded once to extended precision.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+
+#include "ball_state.h"
+#include "core/collision.h"
+
+namespace {
+
+constexpr int kFieldWidth = 560, kFieldHeight = 465;
+
+class RunHash {
+public:
+    void Add(const TBall& ball) {
+        for (float field : {ball.xpos, ball.ypos, ball.vx, ball.vy, ball.radius}) {
+            Add(std::bit_cast<std::uint32_t>(field));
+        }
+        Add(ball.color);
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    void Add(std::uint32_t word) {  // FNV-1a over the four bytes
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash_ = (hash_ ^ ((word >> shift) & 0xFF)) * 0x100000001B3ULL;
+        }
+    }
+    std::uint64_t hash_ = 0xCBF29CE484222325ULL;
+};
+
+// One tick of the core, as the window's timer runs it; returns whether the balls touched.
+bool Tick() {
+    Balls[1].Move(kFieldWidth, kFieldHeight);
+    Balls[2].Move(kFieldWidth, kFieldHeight);
+    const float vx = Balls[1].vx, vy = Balls[1].vy;
+    Collide();
+    return Balls[1].vx != vx || Balls[1].vy != vy;
+}
+
+void RunTicks(RunHash& hash, int ticks) {
+    for (int tick = 0; tick < ticks; ++tick) {
+        Tick();
+        hash.Add(Balls[1]);
+        hash.Add(Balls[2]);
+    }
+}
+
+TEST(GoldenRun, DefaultStartValues) {
+    Set(Balls[1], {100, 210, 8, 0, 22});
+    Set(Balls[2], {400, 190, -8, 0, 16});
+    int firstContact = 0;
+    for (int tick = 1; firstContact == 0 && tick <= 100; ++tick) {
+        if (Tick()) {
+            firstContact = tick;
+        }
+    }
+    EXPECT_EQ(firstContact, 17);
+    EXPECT_EQ(StateOf(Balls[1]).xpos, 236);
+    EXPECT_EQ(StateOf(Balls[2]).xpos, 264);
+
+    Set(Balls[1], {100, 210, 8, 0, 22});
+    Set(Balls[2], {400, 190, -8, 0, 16});
+    RunHash hash;
+    RunTicks(hash, 5000);
+    EXPECT_EQ(hash.Value(), 0x0B9DC357A7770F1AULL) << std::hex << hash.Value();
+}
+
+// Seeded runs over the whole range of the window's start values: fast balls, balls locked
+// together, starts outside the limits.
+TEST(GoldenRun, SeededRandomStarts) {
+    std::mt19937 random(17);
+    auto pick = [&](int low, int high) {
+        return static_cast<float>(
+            low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)));
+    };
+    RunHash hash;
+    for (int run = 0; run < 100; ++run) {
+        for (std::uint32_t i = 1; i <= BallCount; ++i) {
+            Set(Balls[i], {pick(0, 521), pick(0, 477), pick(-20, 20), pick(-20, 20), pick(1, 100)});
+        }
+        RunTicks(hash, 2000);
+    }
+    EXPECT_EQ(hash.Value(), 0x0E8DC32D6E09D60EULL) << std::hex << hash.Value();
+}
+
+}  // namespace
