@@ -8,9 +8,30 @@
 
 namespace fp_check {
 
-/// Clears the status flags at the start of an operation.
+/// The flags that become errors: what the arithmetic turns into NaN or infinity.
+inline constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+/// The error flags raised (and not cleared) so far.
+inline int RaisedFlags() noexcept {
+#if defined(__x86_64__)
+    // What fetestexcept reads, without the call: the x87 status word and the SSE control
+    // and status register keep these flags at the same bit positions.
+    unsigned short x87;
+    unsigned int sse;
+    __asm__ __volatile__("fnstsw %0" : "=m"(x87) : : "memory");
+    __asm__ __volatile__("stmxcsr %0" : "=m"(sse) : : "memory");
+    return static_cast<int>(x87 | sse) & kErrorFlags;
+#else
+    return std::fetestexcept(kErrorFlags);
+#endif
+}
+
+/// Makes sure no error flag is up at the start of an operation. Clearing is slow (it waits
+/// for the x87 unit), so it is done only when a flag is up, which is after an error.
 inline void ClearFlags() noexcept {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    if (RaisedFlags() != 0) {
+        std::feclearexcept(kErrorFlags);
+    }
 }
 
 [[noreturn]] void ThrowRaised(int raised);
@@ -27,7 +48,7 @@ inline void Materialize(const T& value) noexcept {
 template <typename... Results>
 inline void ThrowIfFailed(const Results&... results) {
     (Materialize(results), ...);
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const int raised = RaisedFlags();
     if (raised != 0) {
         ThrowRaised(raised);
     }
