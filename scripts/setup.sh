@@ -10,8 +10,12 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     # the program's look: a font Qt can render
     fonts-dejavu-core
-    # end-to-end tests and screenshots: a virtual X server, input, pictures
-    xvfb xauth xdotool x11-utils imagemagick
+    # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver
+    xvfb xauth xdotool x11-utils imagemagick python3
+    # fuzzing the core: clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
+    # install: checks the desktop entry
+    desktop-file-utils
 )
 
 fail() {
