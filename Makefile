@@ -1,7 +1,8 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup run test build release clean
+.PHONY: all setup build release run test test-dev test-asan fuzz clean
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -19,8 +20,24 @@ release: setup
 run: release
 	scripts/run.sh build/release/window/simulationsfeld
 
-test: build
+# Every test, in the debug build and again under AddressSanitizer and UBSan.
+test: test-dev test-asan
+
+test-dev: build
 	ctest --preset dev
+
+test-asan: setup
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+# Fuzz the core for FUZZ_SECONDS; what it finds lands in build/fuzz/artifacts.
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus build/fuzz/artifacts
+	build/fuzz/fuzz/core_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+		-artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus fuzz/corpus fuzz/regressions
 
 clean:
 	rm -rf build
