@@ -1,0 +1,123 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include "platform/form.h"
+
+TApplication Application;
+
+namespace {
+
+// Qt must never see a C++ exception: the handlers the platform calls are guarded one by
+// one (CallHandler), and this catches whatever else escapes an event on its way back.
+class GuardedApplication final : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Application.HandleException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() {
+    Finalize();
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+    if (qtApplication_ == nullptr) {
+        qtApplication_ = std::make_unique<GuardedApplication>(argc, argv);
+    }
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form.get();
+    }
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr || qtApplication_ == nullptr) {
+        return;
+    }
+    mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Finalize() {
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+    mainForm_ = nullptr;
+    qtApplication_.reset();
+}
+
+std::string TApplication::Title() const {
+    return QApplication::applicationName().toStdString();
+}
+
+void TApplication::CallHandler(const TNotifyEvent& handler) noexcept {
+    if (!handler) {
+        return;
+    }
+    try {
+        handler();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+void TApplication::HandleException(const std::exception_ptr& error) noexcept {
+    try {
+        if (OnException) {
+            OnException(error);
+        } else {
+            ShowException(error);
+        }
+    } catch (...) {
+        // The error handler itself failed; there is nobody left to tell, and Qt must not
+        // see it.
+    }
+}
+
+void TApplication::ShowException(const std::exception_ptr& error) {
+    if (showingError_ || qtApplication_ == nullptr) {
+        return;
+    }
+    // Reset on every way out of the box, an exception from Qt's allocation included.
+    struct ShowingError {
+        bool& flag;
+        explicit ShowingError(bool& f) : flag(f) { flag = true; }
+        ~ShowingError() { flag = false; }
+    } showing(showingError_);
+    QWidget* parent = QApplication::activeWindow();
+    if (parent == nullptr && mainForm_ != nullptr) {
+        parent = mainForm_->Widget();
+    }
+    QMessageBox::critical(parent, QString::fromStdString(Title()),
+                          QString::fromStdString(ExceptionMessage(error)));
+}
+
+std::string TApplication::ExceptionMessage(const std::exception_ptr& error) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "Unknown exception";
+}

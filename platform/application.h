@@ -1,0 +1,79 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/notify_event.h"
+
+class QApplication;
+class TForm;
+
+/// Called with an exception that escaped an event handler, in place of the error box.
+using TExceptionEvent = std::function<void(const std::exception_ptr& error)>;
+
+/// The application object: the Qt application, the forms it owns and the message loop. The
+/// program has one, Application.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    /// Creates the Qt application from the command line; call once, before any form exists.
+    void Initialize(int& argc, char** argv);
+
+    /// Creates a form of the given class, owned by the application, sets `reference` to it
+    /// and then fires its OnCreate. The first form created is the main form.
+    template <typename Form>
+    void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        AddForm(std::move(form));
+        reference->AfterConstruction();
+    }
+
+    /// Shows the main form and runs the message loop until the main form is closed.
+    void Run();
+
+    /// Destroys the forms, the last created first, and then the Qt application.
+    void Finalize();
+
+    /// The main form, or nullptr before the first CreateForm.
+    TForm* MainForm() const { return mainForm_; }
+
+    /// The title of the error box: the program's name.
+    std::string Title() const;
+
+    /// Runs an event handler. An exception that escapes it goes to HandleException and never
+    /// to Qt; the program goes on.
+    void CallHandler(const TNotifyEvent& handler) noexcept;
+
+    /// The default error handler: calls OnException when it is set, else ShowException.
+    void HandleException(const std::exception_ptr& error) noexcept;
+
+    /// Shows the error's message in a modal error box. While one box is open a further
+    /// error is not shown in a second one: a failing timer would stack a box every tick.
+    void ShowException(const std::exception_ptr& error);
+
+    /// The message of an error: what() of a std::exception, else a fixed text.
+    static std::string ExceptionMessage(const std::exception_ptr& error);
+
+    /// When set, receives every error in place of the error box (tests use it).
+    TExceptionEvent OnException;
+
+private:
+    void AddForm(std::unique_ptr<TForm> form);
+
+    std::unique_ptr<QApplication> qtApplication_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    bool showingError_ = false;
+};
+
+/// The program's application object.
+extern TApplication Application;

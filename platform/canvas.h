@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/color.h"
+
+class QImage;
+class QRect;
+class QWidget;
+
+/// How the pen and the brush combine with the pixels they cover.
+enum TPenMode {
+    pmCopy,   ///< the pixel takes the colour
+    pmNotXor  ///< the pixel becomes NOT (pixel XOR colour): drawing twice restores it
+};
+
+/// Whether the pen draws.
+enum TPenStyle { psSolid, psClear };
+
+/// Whether the brush fills.
+enum TBrushStyle { bsSolid, bsClear };
+
+/// The outline of rectangles and ellipses.
+struct TPen {
+    int Width = 1;           ///< in pixels, inside the shape's bounding rectangle
+    TPenMode Mode = pmCopy;  ///< applies to the brush as well
+    TColor Color = clBlack;  ///< colour of the outline
+    TPenStyle Style = psSolid;
+};
+
+/// The inside of rectangles and ellipses.
+struct TBrush {
+    TColor Color = clWhite;  ///< colour of the fill
+    TBrushStyle Style = bsSolid;
+};
+
+/// Drawing on a bitmap. A shape writes each pixel it covers once: with the pen where its
+/// outline (Pen.Width pixels wide, inside the bounding rectangle) covers the pixel, else with
+/// the brush, both in Pen.Mode. Pixels outside the bitmap are dropped. Every change asks the
+/// surface showing the bitmap to repaint the rectangle it touched, and only that.
+class TCanvas {
+public:
+    /// Draws on `bitmap` (QImage::Format_RGB32), repainting changes on `surface` if given.
+    TCanvas(QImage& bitmap, QWidget* surface);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;      ///< the outline of the next shapes
+    TBrush Brush;  ///< the fill of the next shapes
+
+    /// The rectangle covering the pixels from (x1, y1) up to, not including, (x2, y2).
+    void Rectangle(int x1, int y1, int x2, int y2);
+
+    /// The ellipse inscribed in the rectangle from (x1, y1) up to, not including, (x2, y2).
+    void Ellipse(int x1, int y1, int x2, int y2);
+
+    /// The colour of a pixel, or clInvalidPixel outside the bitmap.
+    TColor Pixel(int x, int y) const;
+
+    /// Sets a pixel to a colour directly, whatever the pen mode; dropped outside the bitmap.
+    void SetPixel(int x, int y, TColor color);
+
+    int Width() const;   ///< of the bitmap, in pixels
+    int Height() const;  ///< of the bitmap, in pixels
+
+    /// What Pixel reads outside the bitmap.
+    static constexpr TColor clInvalidPixel = 0xFFFFFFFF;
+
+private:
+    struct Mask;
+    void Combine(int left, int top, int width, int height, bool ellipse);
+    void Changed(const QRect& rect);
+
+    QImage& bitmap_;
+    QWidget* surface_;
+    std::unique_ptr<Mask> mask_;  // reused from shape to shape, grown when a shape is larger
+};

@@ -1,0 +1,166 @@
+#include "platform/control.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+
+// Realigns a container's children whenever Qt resizes the container (the user resizing
+// the window included).
+class TWinControl::ResizeWatcher final : public QObject {
+public:
+    ResizeWatcher(TWinControl& owner, QWidget* widget) : QObject(widget), owner_(owner) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            owner_.AlignControls();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TWinControl& owner_;
+};
+
+TControl::TControl(TWinControl* parent, QWidget* widget) : parent_(parent), widget_(widget) {
+    if (parent_ != nullptr) {
+        parent_->controls_.push_back(this);
+    }
+}
+
+TControl::~TControl() {
+    if (parent_ != nullptr) {
+        std::erase(parent_->controls_, this);
+    }
+    // The controls of a form are its members, destroyed before the form: the widget is
+    // still ours here, its Qt parent has not deleted it.
+    delete widget_;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    widget_->setGeometry(left, top, width, height);
+    if (align_ != alNone && parent_ != nullptr) {
+        parent_->AlignControls();
+    }
+}
+
+int TControl::Left() const {
+    return widget_->x();
+}
+int TControl::Top() const {
+    return widget_->y();
+}
+int TControl::Width() const {
+    return widget_->width();
+}
+int TControl::Height() const {
+    return widget_->height();
+}
+
+void TControl::SetAlign(TAlign align) {
+    align_ = align;
+    if (parent_ != nullptr) {
+        parent_->AlignControls();
+    }
+}
+
+void TControl::SetEnabled(bool enabled) {
+    widget_->setEnabled(enabled);
+}
+bool TControl::Enabled() const {
+    return widget_->isEnabled();
+}
+
+void TControl::SetAccessibleName(std::string_view name) {
+    widget_->setAccessibleName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+std::string TControl::AccessibleName() const {
+    return widget_->accessibleName().toStdString();
+}
+
+TWinControl::TWinControl(TWinControl* parent, QWidget* widget)
+    : TControl(parent, widget), resizeWatcher_(new ResizeWatcher(*this, widget)) {}
+
+// The watcher goes first: the widget outlives this part of the object by a little, and
+// must not call back into it.
+TWinControl::~TWinControl() {
+    delete resizeWatcher_;
+}
+
+void TWinControl::SetTabOrder(int tabOrder) {
+    tabOrder_ = tabOrder;
+    TWinControl* root = this;
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    root->UpdateTabOrder();
+}
+
+void TWinControl::AlignControls() {
+    if (aligning_) {
+        return;  // placing a child must not realign the parent from within
+    }
+    aligning_ = true;
+    QRect client = Widget()->rect();
+    for (TControl* control : controls_) {
+        if (control->Align() == alRight) {
+            const int width = control->Width();
+            control->Widget()->setGeometry(client.right() + 1 - width, client.top(), width,
+                                           client.height());
+            client.setRight(client.right() - width);
+        }
+    }
+    for (TControl* control : controls_) {
+        if (control->Align() == alClient) {
+            control->Widget()->setGeometry(client.left(), client.top(), std::max(client.width(), 0),
+                                           std::max(client.height(), 0));
+        }
+    }
+    aligning_ = false;
+}
+
+std::vector<TWinControl*> TWinControl::TabSequence() const {
+    std::vector<TWinControl*> sequence;
+    CollectTabStops(sequence);
+    return sequence;
+}
+
+void TWinControl::CollectTabStops(std::vector<TWinControl*>& stops) const {
+    std::vector<TWinControl*> children;
+    for (TControl* control : controls_) {
+        if (auto* child = dynamic_cast<TWinControl*>(control)) {
+            children.push_back(child);
+        }
+    }
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* child : children) {
+        if ((child->Widget()->focusPolicy() & Qt::TabFocus) != 0) {
+            stops.push_back(child);
+        }
+        child->CollectTabStops(stops);
+    }
+}
+
+void TWinControl::UpdateTabOrder() {
+    const std::vector<TWinControl*> sequence = TabSequence();
+    for (std::size_t i = 1; i < sequence.size(); ++i) {
+        QWidget::setTabOrder(sequence[i - 1]->Widget(), sequence[i]->Widget());
+    }
+}
+
+TWinControl* TWinControl::FirstTabStop() {
+    for (TWinControl* stop : TabSequence()) {
+        if (stop->Widget()->isEnabled() && stop->Widget()->isVisibleTo(Widget())) {
+            return stop;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+class TWinControl;
+
+/// How a control follows its parent's client area when the parent is resized.
+enum TAlign {
+    alNone,   ///< keeps its bounds
+    alRight,  ///< keeps its width, fills the height at the parent's right edge
+    alClient  ///< fills what the other aligned controls leave
+};
+
+/// A visible control: the adapter over one Qt widget, placed in a parent's client area.
+class TControl {
+public:
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    /// Places the control, in pixels in the parent's client area.
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const;    ///< in pixels from the parent's left edge
+    int Top() const;     ///< in pixels from the parent's top edge
+    int Width() const;   ///< current width in pixels
+    int Height() const;  ///< current height in pixels
+
+    /// Sets how the control follows its parent's size and realigns the parent.
+    void SetAlign(TAlign align);
+    TAlign Align() const { return align_; }
+
+    /// Whether the control takes input; a disabled control takes neither clicks nor focus.
+    void SetEnabled(bool enabled);
+    bool Enabled() const;
+
+    /// The name a screen reader says for the control.
+    void SetAccessibleName(std::string_view name);
+    std::string AccessibleName() const;
+
+    /// The parent control, nullptr for a form.
+    TWinControl* Parent() const { return parent_; }
+
+    /// The Qt widget behind the control, for the platform layer and for tests.
+    QWidget* Widget() const { return widget_; }
+
+protected:
+    /// Takes ownership of `widget`, which the constructor has made a child of the parent's
+    /// widget (or a top-level widget when `parent` is nullptr).
+    TControl(TWinControl* parent, QWidget* widget);
+
+private:
+    TWinControl* parent_;
+    QWidget* widget_;
+    TAlign align_ = alNone;
+};
+
+/// A control that can take the keyboard focus and hold other controls.
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    /// The control's place in its parent's tab order: the controls of one parent are
+    /// visited in increasing TabOrder, each container's controls right after the container.
+    void SetTabOrder(int tabOrder);
+    int TabOrder() const { return tabOrder_; }
+
+protected:
+    TWinControl(TWinControl* parent, QWidget* widget);
+
+    /// Lays out the aligned child controls in the client area: alRight first, in order of
+    /// creation from the right edge inwards, then alClient in what is left.
+    void AlignControls();
+
+    /// Chains the Qt focus order of this control's window after the TabOrder values.
+    void UpdateTabOrder();
+
+    /// The first control of the tab order that can take the focus now, or nullptr.
+    TWinControl* FirstTabStop();
+
+    /// The controls inside this one that take the focus by Tab, in tab order.
+    std::vector<TWinControl*> TabSequence() const;
+
+private:
+    friend class TControl;
+    class ResizeWatcher;
+    void CollectTabStops(std::vector<TWinControl*>& stops) const;
+
+    std::vector<TControl*> controls_;  // children, in order of creation
+    ResizeWatcher* resizeWatcher_;     // owned by the widget; removed before this goes
+    int tabOrder_ = 0;
+    bool aligning_ = false;
+};

@@ -1,0 +1,108 @@
+#include "platform/form.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+
+#include "platform/application.h"
+#include "platform/qt_color.h"
+
+// Ends the message loop when the main form is closed, whatever other windows (an error
+// box) are still open.
+class TForm::Watcher final : public QObject {
+public:
+    Watcher(TForm& owner, QWidget* widget) : QObject(widget), owner_(owner) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && Application.MainForm() == &owner_) {
+            QCoreApplication::quit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm& owner_;
+};
+
+TForm::TForm() : TWinControl(nullptr, new QWidget()), watcher_(new Watcher(*this, Widget())) {}
+
+TForm::~TForm() {
+    delete watcher_;
+}
+
+void TForm::AfterConstruction() {
+    UpdateTabOrder();
+    // The first tab stop takes the focus; Qt hands it on when the window is activated.
+    if (TWinControl* first = FirstTabStop()) {
+        first->Widget()->setFocus(Qt::OtherFocusReason);
+    }
+    Application.CallHandler(OnCreate);
+}
+
+void TForm::SetCaption(std::string_view caption) {
+    Widget()->setWindowTitle(
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+std::string TForm::Caption() const {
+    return Widget()->windowTitle().toStdString();
+}
+
+void TForm::SetColor(TColor color) {
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::Window, platform_detail::ToQColor(color));
+    Widget()->setPalette(palette);
+    Widget()->setAutoFillBackground(true);
+}
+
+void TForm::SetFont(const TFont& font) {
+    QFont qtFont(QString::fromStdString(font.Name));
+    qtFont.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
+    Widget()->setFont(qtFont);
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::WindowText, platform_detail::ToQColor(font.Color));
+    Widget()->setPalette(palette);
+}
+
+void TForm::SetPosition(int left, int top) {
+    Widget()->move(left, top);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    Widget()->resize(width, height);
+    AlignControls();
+}
+
+int TForm::ClientWidth() const {
+    return Widget()->width();
+}
+int TForm::ClientHeight() const {
+    return Widget()->height();
+}
+
+void TForm::Show() {
+    Widget()->show();
+}
+
+void TForm::Close() {
+    Widget()->close();
+}
+
+TWinControl* TForm::ActiveControl() {
+    QWidget* focus = Widget()->focusWidget();
+    if (focus == nullptr) {
+        return nullptr;
+    }
+    for (TWinControl* stop : TabSequence()) {
+        if (stop->Widget() == focus) {
+            return stop;
+        }
+    }
+    return nullptr;
+}

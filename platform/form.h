@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/color.h"
+#include "platform/control.h"
+#include "platform/font.h"
+#include "platform/notify_event.h"
+
+/// A top-level window that holds controls. Its OnCreate fires once the window and all its
+/// controls exist: AfterConstruction fires it, which TApplication::CreateForm and MakeForm
+/// call right after the derived class's constructor.
+class TForm : public TWinControl {
+public:
+    TForm();
+    ~TForm() override;
+
+    /// Fired once, after the form and all its controls are built.
+    TNotifyEvent OnCreate;
+
+    /// Fires OnCreate and puts the keyboard focus on the first tab stop.
+    void AfterConstruction();
+
+    /// The window title.
+    void SetCaption(std::string_view caption);
+    std::string Caption() const;
+
+    /// The background colour of the client area.
+    void SetColor(TColor color);
+
+    /// The font of the form and, unless they set their own, of its controls.
+    void SetFont(const TFont& font);
+
+    /// Places the window's outer frame, in screen pixels.
+    void SetPosition(int left, int top);
+
+    /// Sizes the client area, the part the controls fill, in pixels.
+    void SetClientSize(int width, int height);
+    int ClientWidth() const;   ///< in pixels
+    int ClientHeight() const;  ///< in pixels
+
+    /// Shows the window.
+    void Show();
+
+    /// Closes the window; closing the main form ends the message loop.
+    void Close();
+
+    /// The control that has the keyboard focus in this window, or nullptr.
+    TWinControl* ActiveControl();
+
+private:
+    class Watcher;
+    Watcher* watcher_;  // owned by the widget
+};
+
+/// Creates a form of the given class outside the application's list (tests use it) and
+/// fires its OnCreate.
+template <typename Form>
+std::unique_ptr<Form> MakeForm() {
+    auto form = std::make_unique<Form>();
+    form->AfterConstruction();
+    return form;
+}

@@ -1,0 +1,82 @@
+#include "platform/image.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/canvas.h"
+
+namespace {
+
+// Paints the parts of the bitmap that Qt asks for: after a canvas change, only the
+// rectangles that the change touched.
+class ImageWidget final : public QWidget {
+public:
+    ImageWidget(const TImage& owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QImage* bitmap = owner_.Bitmap();
+        if (bitmap == nullptr) {
+            return;  // the parent's background shows, as where the bitmap ends
+        }
+        QPainter painter(this);
+        for (const QRect& rect : event->region()) {
+            const QRect part = rect & bitmap->rect();
+            if (!part.isEmpty()) {
+                painter.drawImage(part.topLeft(), *bitmap, part);
+            }
+        }
+    }
+
+private:
+    const TImage& owner_;
+};
+
+}  // namespace
+
+TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(*this, parent->Widget())) {}
+
+TImage::~TImage() = default;
+
+TCanvas& TImage::Canvas() {
+    if (bitmap_ == nullptr) {
+        SetBitmapSize(Width(), Height());
+    }
+    return *canvas_;
+}
+
+void TImage::SetBitmapSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (bitmap_ != nullptr && bitmap_->width() == width && bitmap_->height() == height) {
+        return;
+    }
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (bitmap_ != nullptr) {
+        const int rows = std::min(height, bitmap_->height());
+        const auto bytes =
+            static_cast<std::size_t>(std::min(width, bitmap_->width())) * sizeof(QRgb);
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(resized.scanLine(y), bitmap_->constScanLine(y), bytes);
+        }
+        *bitmap_ = std::move(resized);  // the canvas keeps drawing on the same object
+    } else {
+        bitmap_ = std::make_unique<QImage>(std::move(resized));
+        canvas_ = std::make_unique<TCanvas>(*bitmap_, Widget());
+    }
+    Widget()->update();
+}
+
+int TImage::BitmapWidth() const {
+    return bitmap_ != nullptr ? bitmap_->width() : 0;
+}
+int TImage::BitmapHeight() const {
+    return bitmap_ != nullptr ? bitmap_->height() : 0;
+}

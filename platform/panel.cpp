@@ -1,0 +1,39 @@
+#include "platform/panel.h"
+
+#include <QFrame>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QString>
+
+namespace {
+
+class PanelWidget final : public QFrame {
+public:
+    explicit PanelWidget(QWidget* parent) : QFrame(parent) {
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(1);
+    }
+
+    QString caption;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.drawText(contentsRect(), Qt::AlignCenter, caption);
+    }
+};
+
+}  // namespace
+
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(parent->Widget())) {}
+
+void TPanel::SetCaption(std::string_view caption) {
+    auto* panel = static_cast<PanelWidget*>(Widget());
+    panel->caption = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    panel->update();
+}
+
+std::string TPanel::Caption() const {
+    return static_cast<const PanelWidget*>(Widget())->caption.toStdString();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/control.h"
+
+/// An integer edit with up and down arrows. Its text may hold anything typed; Value reads
+/// the integer in it, or MinValue when the text is not an integer. When the control loses
+/// the focus, an integer outside [MinValue, MaxValue] is replaced by the nearer bound; a
+/// text that is not an integer stays as typed. The arrows and the Up and Down keys step the
+/// value by 1.
+class TSpinEdit : public TWinControl {
+public:
+    explicit TSpinEdit(TWinControl* parent);
+
+    /// The integer the text holds (not clamped), or MinValue when it holds none.
+    int Value() const;
+    /// Sets the text to the value, clamped to [MinValue, MaxValue].
+    void SetValue(int value);
+
+    /// The lower bound of the range.
+    int MinValue() const { return minValue_; }
+    void SetMinValue(int minValue) { minValue_ = minValue; }
+    /// The upper bound of the range.
+    int MaxValue() const { return maxValue_; }
+    void SetMaxValue(int maxValue) { maxValue_ = maxValue; }
+
+    /// The text as shown and typed.
+    std::string Text() const;
+    void SetText(std::string_view text);
+
+    /// The integer that a text holds: optional blanks around an optional sign and decimal
+    /// digits, within the range of int. Anything else holds none.
+    static std::optional<int> ParseInteger(std::string_view text);
+
+private:
+    class Box;
+    friend class Box;
+
+    int Clamped(long long value) const;
+    void StepBy(int steps);
+    void ClampText();  // on losing the focus
+
+    int minValue_ = 0;
+    int maxValue_ = 100;
+};

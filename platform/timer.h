@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/notify_event.h"
+
+class QTimer;
+class TControl;
+
+/// A precise timer that runs OnTimer every Interval milliseconds while it is enabled.
+class TTimer {
+public:
+    /// A timer owned by `owner` (its form); nullptr for a timer of its own.
+    explicit TTimer(TControl* owner);
+    ~TTimer();
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
+
+    /// Switches the timer on or off. Switching on a running timer changes nothing and
+    /// keeps its rhythm; switching on a stopped one brings the first event one interval
+    /// later.
+    void SetEnabled(bool enabled);
+    bool Enabled() const;
+
+    /// The period in milliseconds; changing it restarts a running timer.
+    void SetInterval(int milliseconds);
+    int Interval() const;
+
+    /// Run on each timer event.
+    TNotifyEvent OnTimer;
+
+    /// The Qt timer behind it, for tests.
+    QTimer* Timer() const { return timer_; }
+
+private:
+    QTimer* timer_;
+};

@@ -1,0 +1,188 @@
+#include "window/simulation_form.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/ball.h"
+#include "core/collision.h"
+#include "platform/canvas.h"
+#include "platform/color.h"
+#include "window/field_drawing.h"
+
+TSimulationForm* SimulationForm = nullptr;
+
+namespace {
+
+// Both balls are pure red at every start.
+constexpr TColor kBallColor = 255;
+
+// The window definition, one line per control: Left, Top, Width, Height and the properties
+// it sets; all else stays at the platform's defaults.
+
+void DefineLabel(TLabel& label, int top, int width, std::string_view caption,
+                 std::string_view accessibleName) {
+    label.SetBounds(15, top, width, 13);
+    label.SetCaption(caption);
+    label.SetAccessibleName(accessibleName);
+}
+
+void DefineSpinEdit(TSpinEdit& spinEdit, int top, int minValue, int maxValue, int value,
+                    int tabOrder, std::string_view accessibleName) {
+    spinEdit.SetBounds(32, top, 57, 22);
+    spinEdit.SetMinValue(minValue);
+    spinEdit.SetMaxValue(maxValue);
+    spinEdit.SetValue(value);
+    spinEdit.SetTabOrder(tabOrder);
+    spinEdit.SetAccessibleName(accessibleName);
+}
+
+void DefineButton(TButton& button, int top, std::string_view caption, bool enabled, int tabOrder,
+                  std::string_view accessibleName, TNotifyEvent onClick) {
+    button.SetBounds(16, top, 75, 25);
+    button.SetCaption(caption);
+    button.SetEnabled(enabled);
+    button.SetTabOrder(tabOrder);
+    button.SetAccessibleName(accessibleName);
+    button.OnClick = std::move(onClick);
+}
+
+}  // namespace
+
+TSimulationForm::TSimulationForm()
+    : SimulationImage(this),
+      FlugTimer(this),
+      Panel1(this),
+      Ball1xposSpinEdit(&Panel1),
+      Ball1yposSpinEdit(&Panel1),
+      Ball1vxSpinEdit(&Panel1),
+      Ball1vySpinEdit(&Panel1),
+      Ball1radiusSpinEdit(&Panel1),
+      Ball2xposSpinEdit(&Panel1),
+      Ball2yposSpinEdit(&Panel1),
+      Ball2vxSpinEdit(&Panel1),
+      Ball2vySpinEdit(&Panel1),
+      Ball2radiusSpinEdit(&Panel1),
+      Label1(&Panel1),
+      Label2(&Panel1),
+      Label3(&Panel1),
+      Label4(&Panel1),
+      Label5(&Panel1),
+      Label6(&Panel1),
+      Label7(&Panel1),
+      Label8(&Panel1),
+      Label17(&Panel1),
+      Label18(&Panel1),
+      StartButton(&Panel1),
+      StopButton(&Panel1),
+      WeiterButton(&Panel1) {
+    // Window SimulationForm: Left 196, Top 111; its client area is 675 × 465 (the outer
+    // 691 × 504 of the definition is the frame the window system adds). Sizeable.
+    SetPosition(196, 111);
+    SetClientSize(675, 465);
+    SetCaption("Simulationsfeld");
+    SetColor(clBtnFace);
+    SetFont(TFont{"MS Sans Serif", -11, clWindowText});
+    SetAccessibleName("Simulationsfeld");
+    OnCreate = [this] { FormCreate(); };
+
+    SimulationImage.SetBounds(0, 0, 560, 465);
+    SimulationImage.SetAlign(alClient);
+    SimulationImage.SetAccessibleName("Simulation field");
+
+    Panel1.SetBounds(560, 0, 115, 465);
+    Panel1.SetAlign(alRight);
+    Panel1.SetCaption("x:");  // drawn centred, where Ball2vxSpinEdit covers it
+    Panel1.SetTabOrder(0);
+    Panel1.SetAccessibleName("Start values and run control");
+
+    FlugTimer.SetEnabled(false);
+    FlugTimer.SetInterval(50);
+    FlugTimer.OnTimer = [this] { FlugTimerTimer(); };
+
+    DefineLabel(Label1, 28, 8, "x:", "Ball 1 x position label");
+    DefineLabel(Label2, 54, 8, "y:", "Ball 1 y position label");
+    DefineLabel(Label4, 76, 15, "Vx:", "Ball 1 x velocity label");
+    DefineLabel(Label3, 100, 15, "Vy:", "Ball 1 y velocity label");
+    DefineLabel(Label17, 126, 6, "r:", "Ball 1 radius label");
+    DefineLabel(Label5, 172, 8, "x:", "Ball 2 x position label");
+    DefineLabel(Label6, 198, 8, "y:", "Ball 2 y position label");
+    DefineLabel(Label7, 220, 15, "Vx:", "Ball 2 x velocity label");
+    DefineLabel(Label8, 244, 15, "Vy:", "Ball 2 y velocity label");
+    DefineLabel(Label18, 270, 6, "r:", "Ball 2 radius label");
+
+    DefineSpinEdit(Ball1xposSpinEdit, 24, 0, 521, 100, 0, "Ball 1 x position");
+    DefineSpinEdit(Ball1yposSpinEdit, 48, 0, 477, 210, 1, "Ball 1 y position");
+    DefineSpinEdit(Ball1vxSpinEdit, 72, -20, 20, 8, 3, "Ball 1 x velocity");
+    DefineSpinEdit(Ball1vySpinEdit, 96, -20, 20, 0, 2, "Ball 1 y velocity");
+    DefineSpinEdit(Ball1radiusSpinEdit, 120, 1, 100, 22, 8, "Ball 1 radius");
+    DefineSpinEdit(Ball2xposSpinEdit, 168, 0, 521, 400, 7, "Ball 2 x position");
+    DefineSpinEdit(Ball2yposSpinEdit, 192, 0, 477, 190, 6, "Ball 2 y position");
+    DefineSpinEdit(Ball2vxSpinEdit, 216, -20, 20, -8, 5, "Ball 2 x velocity");
+    DefineSpinEdit(Ball2vySpinEdit, 240, -20, 20, 0, 4, "Ball 2 y velocity");
+    DefineSpinEdit(Ball2radiusSpinEdit, 264, 1, 100, 16, 9, "Ball 2 radius");
+
+    DefineButton(StartButton, 324, "Start", true, 10, "Start", [this] { StartButtonClick(); });
+    DefineButton(WeiterButton, 368, "weiter", false, 12, "weiter (continue)",
+                 [this] { WeiterButtonClick(); });
+    DefineButton(StopButton, 412, "Stop", true, 11, "Stop", [this] { StopButtonClick(); });
+}
+
+void TSimulationForm::FormCreate() {
+    const int width = SimulationImage.Width();
+    const int height = SimulationImage.Height();
+    // The bitmap follows the control's size at every field reset. Kept at its first size,
+    // it showed the frame where the balls do not bounce after the window was resized, and
+    // hid part of the field, even after a new Start. Between resets it keeps its size.
+    SimulationImage.SetBitmapSize(width, height);
+    ResetField(SimulationImage.Canvas(), width, height);
+}
+
+void TSimulationForm::FlugTimerTimer() {
+    TCanvas& canvas = SimulationImage.Canvas();
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        TBall& ball = Balls[i];
+        ball.Draw(canvas);       // erases the disc of the previous tick, or of Start
+        TrailDot(canvas, ball);  // the centre before this tick's move
+        ball.Move(SimulationImage.Width(), SimulationImage.Height());
+    }
+    Collide();
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        Balls[i].Draw(canvas);
+    }
+}
+
+void TSimulationForm::StartButtonClick() {
+    FormCreate();
+    // The values are read one by one, ball 1 from x to radius and then ball 2, before they
+    // go to Init; the integers of the spin edits' ranges are exact as 32-bit floats.
+    const int x1 = Ball1xposSpinEdit.Value();
+    const int y1 = Ball1yposSpinEdit.Value();
+    const int vx1 = Ball1vxSpinEdit.Value();
+    const int vy1 = Ball1vySpinEdit.Value();
+    const int r1 = Ball1radiusSpinEdit.Value();
+    Balls[1].Init(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(vx1),
+                  static_cast<float>(vy1), static_cast<float>(r1), kBallColor);
+    const int x2 = Ball2xposSpinEdit.Value();
+    const int y2 = Ball2yposSpinEdit.Value();
+    const int vx2 = Ball2vxSpinEdit.Value();
+    const int vy2 = Ball2vySpinEdit.Value();
+    const int r2 = Ball2radiusSpinEdit.Value();
+    Balls[2].Init(static_cast<float>(x2), static_cast<float>(y2), static_cast<float>(vx2),
+                  static_cast<float>(vy2), static_cast<float>(r2), kBallColor);
+    TCanvas& canvas = SimulationImage.Canvas();
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        Balls[i].Draw(canvas);
+    }
+    FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
+    WeiterButton.SetEnabled(false);
+}
+
+void TSimulationForm::StopButtonClick() {
+    FlugTimer.SetEnabled(false);
+    WeiterButton.SetEnabled(true);
+}
+
+void TSimulationForm::WeiterButtonClick() {
+    FlugTimer.SetEnabled(true);
+    WeiterButton.SetEnabled(false);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/panel.h"
+#include "platform/spin_edit.h"
+#include "platform/timer.h"
+
+/// The program's one window: the field on the left, the start values of both balls and the
+/// run control on the right.
+class TSimulationForm : public TForm {
+public:
+    /// Builds the window and all its controls from the window definition; OnCreate fires
+    /// afterwards (TApplication::CreateForm, MakeForm).
+    explicit TSimulationForm();
+
+    TImage SimulationImage;  ///< the field; its current size is the field size
+    TTimer FlugTimer;        ///< drives the tick, every 50 ms while enabled
+    TPanel Panel1;           ///< holds all input controls
+
+    TSpinEdit Ball1xposSpinEdit;    ///< start x of ball 1, in pixels
+    TSpinEdit Ball1yposSpinEdit;    ///< start y of ball 1, in pixels
+    TSpinEdit Ball1vxSpinEdit;      ///< start x velocity of ball 1, in pixels per tick
+    TSpinEdit Ball1vySpinEdit;      ///< start y velocity of ball 1, in pixels per tick
+    TSpinEdit Ball1radiusSpinEdit;  ///< radius of ball 1, in pixels
+    TSpinEdit Ball2xposSpinEdit;    ///< start x of ball 2, in pixels
+    TSpinEdit Ball2yposSpinEdit;    ///< start y of ball 2, in pixels
+    TSpinEdit Ball2vxSpinEdit;      ///< start x velocity of ball 2, in pixels per tick
+    TSpinEdit Ball2vySpinEdit;      ///< start y velocity of ball 2, in pixels per tick
+    TSpinEdit Ball2radiusSpinEdit;  ///< radius of ball 2, in pixels
+
+    TLabel Label1;   ///< "x:" of ball 1
+    TLabel Label2;   ///< "y:" of ball 1
+    TLabel Label3;   ///< "Vy:" of ball 1
+    TLabel Label4;   ///< "Vx:" of ball 1
+    TLabel Label5;   ///< "x:" of ball 2
+    TLabel Label6;   ///< "y:" of ball 2
+    TLabel Label7;   ///< "Vx:" of ball 2
+    TLabel Label8;   ///< "Vy:" of ball 2
+    TLabel Label17;  ///< "r:" of ball 1
+    TLabel Label18;  ///< "r:" of ball 2
+
+    TButton StartButton;   ///< starts a run from the spin edits
+    TButton StopButton;    ///< pauses the run
+    TButton WeiterButton;  ///< resumes a paused run
+
+    /// The field reset on the bitmap of SimulationImage, at the control's current size.
+    void FormCreate();
+    /// The tick: erase, dot and move each ball, collide, draw both again.
+    void FlugTimerTimer();
+    /// Starts a run: field reset, balls set from the spin edits and drawn, timer on.
+    void StartButtonClick();
+    /// Pauses: timer off, "weiter" enabled.
+    void StopButtonClick();
+    /// Resumes from the balls' current state: timer on, "weiter" disabled.
+    void WeiterButtonClick();
+};
+
+/// The window, set by Application.CreateForm.
+extern TSimulationForm* SimulationForm;
