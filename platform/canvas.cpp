@@ -1,47 +1,51 @@
 #include "platform/canvas.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRect>
-#include <QRectF>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/qt_color.h"
 
 namespace {
 
-// Mask values: where Qt's rasteriser put the fill (inside the outline) and the outline.
-constexpr uchar kFill = 0xFF;
-constexpr uchar kOutline = 0x80;
-
 QRgb PixelOf(TColor color) {
     return platform_detail::ToQColor(color).rgb();
 }
 
-}  // namespace
+// Which part of a shape covers a pixel, decided at the pixel's centre.
+enum class Cover { None, Outline, Fill };
 
-// One 8-bit mask over a shape's bounding rectangle, at its top-left corner: the same shape
-// gives the same mask wherever it lies and however the bitmap clips it, so drawing it
-// twice in pmNotXor touches the same pixels twice.
-struct TCanvas::Mask {
-    QImage image;
+// An ellipse inscribed in a box `width` × `height` pixels, and the one inside it that the
+// outline leaves, `inset` pixels in on every side. Coordinates are relative to the box, so
+// the same shape covers the same pixels wherever it lies and however the bitmap clips it,
+// and the test is exactly symmetric about both axes. (Qt's aliased ellipse fill is not: it
+// drops the top row of a disc and keeps the bottom one.)
+class EllipseCover {
+public:
+    EllipseCover(int width, int height, int inset)
+        : a_(width / 2.0L), b_(height / 2.0L), innerA_(a_ - inset), innerB_(b_ - inset) {}
 
-    void Reserve(int width, int height) {
-        if (image.width() < width || image.height() < height) {
-            image = QImage(std::max(width, image.width()), std::max(height, image.height()),
-                           QImage::Format_Alpha8);
+    Cover At(int x, int y) const {
+        const long double dx = x + 0.5L - a_;
+        const long double dy = y + 0.5L - b_;
+        if (innerA_ > 0 && innerB_ > 0 && Inside(dx / innerA_, dy / innerB_)) {
+            return Cover::Fill;
         }
+        return Inside(dx / a_, dy / b_) ? Cover::Outline : Cover::None;
     }
+
+private:
+    static bool Inside(long double u, long double v) { return u * u + v * v <= 1.0L; }
+
+    long double a_, b_, innerA_, innerB_;
 };
 
-TCanvas::TCanvas(QImage& bitmap, QWidget* surface)
-    : bitmap_(bitmap), surface_(surface), mask_(std::make_unique<Mask>()) {}
+}  // namespace
 
-TCanvas::~TCanvas() = default;
+TCanvas::TCanvas(QImage& bitmap, QWidget* surface) : bitmap_(bitmap), surface_(surface) {}
 
 int TCanvas::Width() const {
     return bitmap_.width();
@@ -69,46 +73,27 @@ void TCanvas::Combine(int left, int top, int width, int height, bool ellipse) {
     // The outline lies inside the bounding rectangle, Pen.Width pixels wide; the fill is
     // what it encloses. Without an outline the fill covers the whole shape.
     const int inset = outline ? std::max(Pen.Width, 1) : 0;
-
-    if (ellipse) {
-        // Qt rasterises both regions into one mask, the fill over the outline, so that no
-        // pixel is covered twice; the combining below is ours.
-        mask_->Reserve(width, height);
-        QImage& image = mask_->image;
-        for (int y = 0; y < height; ++y) {
-            std::memset(image.scanLine(y), 0, static_cast<std::size_t>(width));
-        }
-        QPainter painter(&image);
-        painter.setClipRect(0, 0, width, height);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, kOutline));
-        painter.drawEllipse(QRectF(0, 0, width, height));
-        if (width > 2 * inset && height > 2 * inset) {
-            painter.setBrush(QColor(0, 0, 0, kFill));
-            painter.drawEllipse(QRectF(inset, inset, width - 2 * inset, height - 2 * inset));
-        }
-    }
+    const EllipseCover ellipseCover(width, height, inset);
+    const QRect inner = shape.adjusted(inset, inset, -inset, -inset);
 
     const QRgb penPixel = PixelOf(Pen.Color);
     const QRgb brushPixel = PixelOf(Brush.Color);
     const bool notXor = Pen.Mode == pmNotXor;
-    const QRect inner = shape.adjusted(inset, inset, -inset, -inset);
     for (int y = touched.top(); y <= touched.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-        const uchar* maskRow = ellipse ? mask_->image.constScanLine(y - top) : nullptr;
         for (int x = touched.left(); x <= touched.right(); ++x) {
-            uchar covered = 0;
+            Cover cover = Cover::Fill;
             if (ellipse) {
-                covered = maskRow[x - left];
-            } else {
-                covered = inner.contains(x, y) ? kFill : kOutline;
+                cover = ellipseCover.At(x - left, y - top);
+            } else if (!inner.contains(x, y)) {
+                cover = Cover::Outline;
             }
+            // Each pixel is written once, by the pen or by the brush: in pmNotXor a second
+            // write would not undo itself when the shape is drawn again.
             QRgb colour = 0;
-            if (covered == kFill && fill) {
+            if (cover == Cover::Fill && fill) {
                 colour = brushPixel;
-            } else if (covered == kOutline && outline) {
+            } else if (cover == Cover::Outline && outline) {
                 colour = penPixel;
             } else {
                 continue;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/color.h"
 
 class QImage;
@@ -36,13 +34,13 @@ struct TBrush {
 
 /// Drawing on a bitmap. A shape writes each pixel it covers once: with the pen where its
 /// outline (Pen.Width pixels wide, inside the bounding rectangle) covers the pixel, else with
-/// the brush, both in Pen.Mode. Pixels outside the bitmap are dropped. Every change asks the
-/// surface showing the bitmap to repaint the rectangle it touched, and only that.
+/// the brush, both in Pen.Mode. A pixel is covered when its centre lies in the shape. Pixels
+/// outside the bitmap are dropped. Every change asks the surface showing the bitmap to repaint the
+/// rectangle it touched, and only that.
 class TCanvas {
 public:
     /// Draws on `bitmap` (QImage::Format_RGB32), repainting changes on `surface` if given.
     TCanvas(QImage& bitmap, QWidget* surface);
-    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -68,11 +66,9 @@ public:
     static constexpr TColor clInvalidPixel = 0xFFFFFFFF;
 
 private:
-    struct Mask;
     void Combine(int left, int top, int width, int height, bool ellipse);
     void Changed(const QRect& rect);
 
     QImage& bitmap_;
     QWidget* surface_;
-    std::unique_ptr<Mask> mask_;  // reused from shape to shape, grown when a shape is larger
 };

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+
+#include <set>
+#include <utility>
+
+#include "platform/canvas.h"
+#include "platform/color.h"
+#include "qt_test_support.h"
+
+namespace {
+
+constexpr TColor kRed = 255;
+
+QImage Bitmap(int width, int height, TColor fill) {
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    bitmap.fill(QColor(static_cast<int>(fill & 0xFF), static_cast<int>((fill >> 8) & 0xFF),
+                       static_cast<int>((fill >> 16) & 0xFF)));
+    return bitmap;
+}
+
+// A canvas as the field leaves it for the balls: pen 2 wide in pmNotXor, red brush.
+void BallPen(TCanvas& canvas) {
+    canvas.Pen.Width = 2;
+    canvas.Pen.Mode = pmNotXor;
+    canvas.Brush.Color = kRed;
+}
+
+// The pixels of one disc, by what covers them, found by drawing it on white: black where
+// the outline covers the pixel, red where the fill does.
+struct Coverage {
+    std::set<std::pair<int, int>> outline, fill;
+};
+
+Coverage CoverageOf(const QRect& shape, int width, int height) {
+    QImage bitmap = Bitmap(width, height, clWhite);
+    TCanvas canvas(bitmap, nullptr);
+    BallPen(canvas);
+    canvas.Ellipse(shape.left(), shape.top(), shape.right() + 1, shape.bottom() + 1);
+    Coverage coverage;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const TColor c = ColorAt(bitmap, x, y);
+            if (c == clBlack) {
+                coverage.outline.insert({x, y});
+            } else if (c == kRed) {
+                coverage.fill.insert({x, y});
+            } else {
+                EXPECT_EQ(c, clWhite) << "pixel " << x << "," << y << " hit twice or wrongly";
+            }
+        }
+    }
+    return coverage;
+}
+
+}  // namespace
+
+TEST(Canvas, DiscOnWhiteIsRedInsideABlackOutlineEachPixelWrittenOnce) {
+    const Coverage disc = CoverageOf(QRect(10, 10, 44, 44), 64, 64);
+    // No pixel came out cyan (outline and fill both on it) or anything but the three
+    // colours (checked in CoverageOf); both parts exist, and the outline encloses the fill.
+    ASSERT_FALSE(disc.outline.empty());
+    ASSERT_FALSE(disc.fill.empty());
+    for (const auto& [x, y] : disc.fill) {
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const std::pair<int, int> next{x + dx, y + dy};
+            EXPECT_TRUE(disc.fill.contains(next) || disc.outline.contains(next))
+                << "fill at " << x << "," << y << " touches the background";
+        }
+    }
+    // Everything lies inside the bounding rectangle, touching all four sides.
+    int left = 64, right = -1, top = 64, bottom = -1;
+    for (const auto& [x, y] : disc.outline) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    EXPECT_EQ(QRect(QPoint(left, top), QPoint(right, bottom)), QRect(10, 10, 44, 44));
+}
+
+struct NotXorCase {
+    const char* name;
+    TColor before;
+    TColor underFill;
+    TColor underOutline;
+};
+
+class CanvasNotXor : public testing::TestWithParam<NotXorCase> {};
+
+TEST_P(CanvasNotXor, ColourTable) {
+    const NotXorCase& c = GetParam();
+    const QRect shape(6, 6, 30, 30);
+    const Coverage disc = CoverageOf(shape, 42, 42);
+    QImage bitmap = Bitmap(42, 42, c.before);
+    TCanvas canvas(bitmap, nullptr);
+    BallPen(canvas);
+    canvas.Ellipse(6, 6, 36, 36);
+    for (int y = 0; y < 42; ++y) {
+        for (int x = 0; x < 42; ++x) {
+            TColor expected = c.before;
+            if (disc.outline.contains({x, y})) {
+                expected = c.underOutline;
+            } else if (disc.fill.contains({x, y})) {
+                expected = c.underFill;
+            }
+            ASSERT_EQ(ColorAt(bitmap, x, y), expected) << "at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RedDiscBlackPen, CanvasNotXor,
+                         testing::Values(NotXorCase{"white", clWhite, kRed, clBlack},
+                                         NotXorCase{"red", kRed, clWhite, clAqua},
+                                         NotXorCase{"black", clBlack, clAqua, clWhite}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Canvas, DrawingAnEllipseTwiceRestoresTheBitmapBitForBitAlsoWhereItIsClipped) {
+    struct Case {
+        const char* name;
+        QRect shape;
+    };
+    const Case cases[] = {
+        {"inside", QRect(40, 30, 44, 44)},
+        {"over the frame and the dots", QRect(-2, 60, 32, 32)},
+        {"clipped left", QRect(-20, 40, 44, 44)},
+        {"clipped right", QRect(100, 40, 44, 44)},
+        {"clipped top", QRect(50, -25, 44, 44)},
+        {"clipped bottom", QRect(50, 95, 44, 44)},
+        {"clipped at a corner", QRect(105, 100, 40, 40)},
+        {"larger than the bitmap", QRect(-30, -30, 200, 190)},
+        {"wholly outside", QRect(200, 200, 20, 20)},
+        {"a single pixel", QRect(60, 60, 1, 1)},
+        {"thinner than its outline", QRect(30, 30, 3, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A busy field: white, a black frame, trail dots, another disc.
+        QImage bitmap = Bitmap(128, 120, clWhite);
+        TCanvas canvas(bitmap, nullptr);
+        canvas.Pen.Width = 5;
+        canvas.Rectangle(0, 0, 128, 120);
+        for (int i = 0; i < 120; i += 3) {
+            canvas.SetPixel(i, (i * 7) % 120, clBlack);
+        }
+        BallPen(canvas);
+        canvas.Ellipse(20, 20, 70, 70);
+        const QImage before = bitmap.copy();
+        canvas.Ellipse(c.shape.left(), c.shape.top(), c.shape.right() + 1, c.shape.bottom() + 1);
+        canvas.Ellipse(c.shape.left(), c.shape.top(), c.shape.right() + 1, c.shape.bottom() + 1);
+        EXPECT_TRUE(bitmap == before);
+    }
+}
+
+TEST(Canvas, AClippedDiscCoversTheSamePixelsAsTheWholeDiscThere) {
+    // The disc at x -15 on a small bitmap is the disc at x 35 on a wide one, moved by 50.
+    const Coverage clipped = CoverageOf(QRect(-15, 5, 40, 40), 60, 60);
+    const Coverage whole = CoverageOf(QRect(35, 5, 40, 40), 110, 60);
+    Coverage moved;
+    for (const auto& [x, y] : whole.outline) {
+        if (x >= 50) {
+            moved.outline.insert({x - 50, y});
+        }
+    }
+    for (const auto& [x, y] : whole.fill) {
+        if (x >= 50) {
+            moved.fill.insert({x - 50, y});
+        }
+    }
+    EXPECT_EQ(clipped.outline, moved.outline);
+    EXPECT_EQ(clipped.fill, moved.fill);
+}
+
+TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
+    QImage bitmap = Bitmap(40, 30, kRed);
+    TCanvas canvas(bitmap, nullptr);
+    canvas.Pen.Width = 5;
+    canvas.Pen.Mode = pmCopy;
+    canvas.Brush.Color = clWhite;
+    canvas.Rectangle(2, 3, 38, 27);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = x >= 2 && x < 38 && y >= 3 && y < 27;
+            const bool interior = x >= 7 && x < 33 && y >= 8 && y < 22;
+            const TColor expected = !inside ? kRed : interior ? clWhite : clBlack;
+            ASSERT_EQ(canvas.Pixel(x, y), expected) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST(Canvas, ClearStylesLeaveOutTheirPart) {
+    QImage bitmap = Bitmap(40, 40, clWhite);
+    TCanvas canvas(bitmap, nullptr);
+    canvas.Brush.Color = kRed;
+    canvas.Brush.Style = bsClear;
+    canvas.Pen.Width = 2;
+    canvas.Rectangle(0, 0, 20, 20);
+    EXPECT_EQ(canvas.Pixel(10, 10), clWhite);  // no fill
+    EXPECT_EQ(canvas.Pixel(1, 10), clBlack);
+    canvas.Brush.Style = bsSolid;
+    canvas.Pen.Style = psClear;
+    canvas.Rectangle(20, 20, 40, 40);
+    EXPECT_EQ(canvas.Pixel(20, 20), kRed);  // the fill reaches the edge
+    EXPECT_EQ(canvas.Pixel(30, 30), kRed);
+}
+
+TEST(Canvas, PixelsAreWrittenDirectlyAndDroppedOutsideTheBitmap) {
+    QImage bitmap = Bitmap(10, 8, kRed);
+    TCanvas canvas(bitmap, nullptr);
+    canvas.Pen.Mode = pmNotXor;  // does not apply to pixel writes
+    canvas.SetPixel(3, 4, clBlack);
+    EXPECT_EQ(canvas.Pixel(3, 4), clBlack);
+    EXPECT_EQ(ColorAt(bitmap, 3, 4), clBlack);
+    canvas.SetPixel(3, 4, 0x123456);
+    EXPECT_EQ(canvas.Pixel(3, 4), 0x123456u);  // low byte red: 0x56 red, 0x12 blue
+    EXPECT_EQ(qRed(bitmap.pixel(3, 4)), 0x56);
+    EXPECT_EQ(qBlue(bitmap.pixel(3, 4)), 0x12);
+
+    const QImage before = bitmap.copy();
+    for (const auto& [x, y] : {std::pair{-1, 0}, {10, 0}, {0, -1}, {0, 8}, {466, 470}}) {
+        canvas.SetPixel(x, y, clBlack);
+        EXPECT_EQ(canvas.Pixel(x, y), TCanvas::clInvalidPixel);
+    }
+    EXPECT_TRUE(bitmap == before);
+    EXPECT_EQ(canvas.Width(), 10);
+    EXPECT_EQ(canvas.Height(), 8);
+}
+
+TEST(Canvas, CornersMayComeInAnyOrderAndAnEmptyShapeDrawsNothing) {
+    QImage forward = Bitmap(50, 50, clWhite);
+    QImage backward = forward.copy();
+    TCanvas a(forward, nullptr);
+    TCanvas b(backward, nullptr);
+    BallPen(a);
+    BallPen(b);
+    a.Ellipse(5, 8, 40, 45);
+    b.Ellipse(40, 45, 5, 8);
+    EXPECT_TRUE(forward == backward);
+
+    const QImage before = forward.copy();
+    a.Ellipse(20, 20, 20, 20);  // a ball of radius 0
+    a.Rectangle(30, 10, 30, 40);
+    EXPECT_TRUE(forward == before);
+}

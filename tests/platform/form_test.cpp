@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <stdexcept>
+#include <vector>
+
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/panel.h"
+#include "platform/spin_edit.h"
+#include "qt_test_support.h"
+
+namespace {
+
+// A form whose OnCreate looks at a control the derived class builds after TForm's part.
+class CheckingForm : public TForm {
+public:
+    CheckingForm() : button(this) {
+        button.SetCaption("built");
+        OnCreate = [this] {
+            ++creates;
+            captionAtCreate = button.Caption();
+        };
+    }
+
+    TButton button;
+    int creates = 0;
+    std::string captionAtCreate;
+};
+
+}  // namespace
+
+TEST(Form, OnCreateFiresOnceAfterAllControlsAreBuilt) {
+    auto form = MakeForm<CheckingForm>();
+    EXPECT_EQ(form->creates, 1);
+    EXPECT_EQ(form->captionAtCreate, "built");
+}
+
+TEST(Form, AFailingOnCreateGoesToTheErrorHandlerAndTheFormStays) {
+    ErrorRecorder errors;
+    class FailingForm : public TForm {
+    public:
+        FailingForm() {
+            OnCreate = [] { throw std::runtime_error("no field"); };
+        }
+    };
+    auto form = MakeForm<FailingForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"no field"});
+}
+
+TEST(Form, IsASizeableWindowWithCaptionPositionAndClientSize) {
+    TForm form;
+    form.SetCaption("Simulationsfeld");
+    form.SetPosition(196, 111);
+    form.SetClientSize(675, 465);
+    EXPECT_EQ(form.Caption(), "Simulationsfeld");
+    EXPECT_TRUE(form.Widget()->isWindow());
+    EXPECT_EQ(form.Widget()->pos(), QPoint(196, 111));
+    EXPECT_EQ(form.ClientWidth(), 675);
+    EXPECT_EQ(form.ClientHeight(), 465);
+    EXPECT_EQ(form.Widget()->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(form.Widget()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST(Form, AlignedControlsFollowTheClientArea) {
+    TForm form;
+    form.SetClientSize(675, 465);
+    TImage field(&form);
+    TPanel panel(&form);
+    TLabel free(&form);
+    field.SetBounds(0, 0, 560, 465);
+    field.SetAlign(alClient);
+    panel.SetBounds(560, 0, 115, 465);
+    panel.SetAlign(alRight);
+    free.SetBounds(3, 4, 20, 13);
+
+    ASSERT_TRUE(ShowActive(form.Widget()));
+    struct Size {
+        int width, height;
+    };
+    for (const Size client : {Size{675, 465}, Size{900, 600}, Size{300, 200}, Size{100, 50}}) {
+        SCOPED_TRACE(client.width);
+        form.Widget()->resize(client.width, client.height);  // as the user resizes it
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ClientWidth() == client.width; }));
+        QApplication::processEvents();
+        EXPECT_EQ(panel.Widget()->geometry(), QRect(client.width - 115, 0, 115, client.height));
+        EXPECT_EQ(field.Widget()->geometry(),
+                  QRect(0, 0, std::max(client.width - 115, 0), client.height));
+        EXPECT_EQ(free.Widget()->pos(), QPoint(3, 4));
+    }
+}
+
+TEST(Form, TabOrderFollowsTheTabOrderValuesAndTheFirstStopHasTheFocus) {
+    TForm form;
+    form.SetClientSize(300, 300);
+    TPanel panel(&form);
+    panel.SetBounds(0, 0, 300, 300);
+    TSpinEdit a(&panel), b(&panel), c(&panel);
+    TButton d(&panel), e(&panel);
+    a.SetBounds(10, 10, 57, 22);
+    b.SetBounds(10, 40, 57, 22);
+    c.SetBounds(10, 70, 57, 22);
+    d.SetBounds(10, 100, 75, 25);
+    e.SetBounds(10, 130, 75, 25);
+    // Placed top to bottom, visited c, a, e, b; d is disabled and skipped.
+    c.SetTabOrder(0);
+    a.SetTabOrder(1);
+    e.SetTabOrder(2);
+    b.SetTabOrder(3);
+    d.SetTabOrder(4);
+    d.SetEnabled(false);
+    form.AfterConstruction();
+    ASSERT_TRUE(ShowActive(form.Widget()));
+
+    const std::vector<QWidget*> expected{c.Widget(), a.Widget(), e.Widget(), b.Widget(),
+                                         c.Widget()};
+    std::vector<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(form.ActiveControl(), &c);
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QObject>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QRegion>
+#include <QTest>
+
+#include "platform/canvas.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "qt_test_support.h"
+
+namespace {
+
+// Records the regions of the paint events a widget receives.
+class PaintRecorder final : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    QRegion painted;
+};
+
+struct ImageOnForm : testing::Test {
+    TForm form;
+    TImage image{&form};
+
+    ImageOnForm() {
+        form.SetClientSize(200, 150);
+        image.SetBounds(10, 20, 120, 90);
+    }
+};
+
+}  // namespace
+
+TEST_F(ImageOnForm, BitmapIsMadeWhiteAtTheControlsSizeWhenTheCanvasIsFirstUsedAndThenStays) {
+    EXPECT_FALSE(image.HasBitmap());
+    image.SetBounds(10, 20, 100, 80);
+    TCanvas& canvas = image.Canvas();
+    ASSERT_TRUE(image.HasBitmap());
+    EXPECT_EQ(image.BitmapWidth(), 100);
+    EXPECT_EQ(image.BitmapHeight(), 80);
+    EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
+    EXPECT_EQ(canvas.Pixel(99, 79), clWhite);
+
+    image.SetBounds(10, 20, 150, 40);
+    EXPECT_EQ(&image.Canvas(), &canvas);
+    EXPECT_EQ(image.BitmapWidth(), 100);
+    EXPECT_EQ(image.BitmapHeight(), 80);
+}
+
+TEST_F(ImageOnForm, NewBitmapSizeKeepsTheSharedPartAndTheCanvas) {
+    TCanvas& canvas = image.Canvas();
+    canvas.SetPixel(5, 5, clBlack);
+    canvas.SetPixel(110, 5, clBlack);
+    image.SetBitmapSize(140, 60);
+    EXPECT_EQ(&image.Canvas(), &canvas);
+    EXPECT_EQ(canvas.Width(), 140);
+    EXPECT_EQ(canvas.Height(), 60);
+    EXPECT_EQ(canvas.Pixel(5, 5), clBlack);
+    EXPECT_EQ(canvas.Pixel(110, 5), clBlack);
+    EXPECT_EQ(canvas.Pixel(130, 5), clWhite);
+    image.SetBitmapSize(50, 50);
+    EXPECT_EQ(canvas.Pixel(5, 5), clBlack);
+    EXPECT_EQ(canvas.Pixel(60, 5), TCanvas::clInvalidPixel);
+}
+
+TEST_F(ImageOnForm, ShowsTheBitmapFromTheTopLeftUnscaled) {
+    TCanvas& canvas = image.Canvas();  // 120 × 90
+    canvas.Brush.Color = 255;
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.SetPixel(119, 89, 0x00FF00);
+    image.SetBounds(10, 20, 160, 120);  // the control grows past the bitmap
+
+    const QImage shown = image.Widget()->grab().toImage();
+    EXPECT_EQ(ColorAt(shown, 0, 0), clBlack);  // the 1-pixel outline
+    EXPECT_EQ(ColorAt(shown, 5, 5), 255u);
+    EXPECT_EQ(ColorAt(shown, 10, 10), clWhite);
+    EXPECT_EQ(ColorAt(shown, 119, 89), 0x00FF00u);
+    // Beyond the bitmap the control shows no bitmap pixel, only what is behind it.
+    EXPECT_NE(ColorAt(shown, 140, 100), ColorAt(shown, 60, 60));
+}
+
+TEST_F(ImageOnForm, ACanvasChangeRepaintsOnlyTheRectangleItTouched) {
+    TCanvas& canvas = image.Canvas();
+    ASSERT_TRUE(ShowActive(form.Widget()));
+    QApplication::processEvents();
+    PaintRecorder recorder(image.Widget());
+
+    canvas.Pen.Mode = pmNotXor;
+    canvas.Ellipse(20, 30, 50, 60);
+    canvas.SetPixel(100, 10, clBlack);
+    canvas.Ellipse(100, 70, 140, 110);  // clipped at the bitmap's corner
+    QApplication::processEvents();
+
+    const QRegion expected =
+        QRegion(20, 30, 30, 30) + QRegion(100, 10, 1, 1) + QRegion(100, 70, 20, 20);
+    ASSERT_FALSE(recorder.painted.isEmpty());
+    EXPECT_TRUE(recorder.painted.subtracted(expected).isEmpty())
+        << "painted beyond the changes: " << recorder.painted.boundingRect().width() << "x"
+        << recorder.painted.boundingRect().height();
+    EXPECT_TRUE(expected.subtracted(recorder.painted).isEmpty());
+}

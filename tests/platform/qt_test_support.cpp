@@ -1,0 +1,30 @@
+#include "qt_test_support.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "platform/application.h"
+
+bool ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+TColor ColorAt(const QImage& bitmap, int x, int y) {
+    const QRgb pixel = bitmap.pixel(x, y);
+    return static_cast<TColor>(qRed(pixel)) | static_cast<TColor>(qGreen(pixel)) << 8 |
+           static_cast<TColor>(qBlue(pixel)) << 16;
+}
+
+ErrorRecorder::ErrorRecorder() {
+    Application.OnException = [this](const std::exception_ptr& error) {
+        errors.push_back(error);
+        messages.push_back(TApplication::ExceptionMessage(error));
+    };
+}
+
+ErrorRecorder::~ErrorRecorder() {
+    Application.OnException = nullptr;
+}

@@ -1,0 +1,271 @@
+// Start, Stop, weiter and the tick, driven by calling the handlers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/ball.h"
+#include "platform/application.h"
+#include "window/field_drawing.h"
+#include "window_test_support.h"
+
+namespace {
+
+constexpr TColor kRed = 255;
+
+bool SameBall(const TBall& a, const TBall& b) {
+    return std::memcmp(&a, &b, sizeof(TBall)) == 0;  // bit for bit
+}
+
+// The rectangle a ball's disc covers as drawn now.
+QRect DiscRect(const TBall& ball) {
+    const long double x = ball.xpos, y = ball.ypos;
+    const int left = RoundToPixel(x - ball.radius), top = RoundToPixel(y - ball.radius);
+    return QRect(left, top, RoundToPixel(x + ball.radius) - left,
+                 RoundToPixel(y + ball.radius) - top);
+}
+
+}  // namespace
+
+TEST_F(SimulationWindow, RunStateFollowsTheButtonsClickedOnScreen) {
+    struct Case {
+        const char* name;
+        std::vector<TButton TSimulationForm::*> clicks;
+        bool timer, weiter;
+    };
+    const auto start = &TSimulationForm::StartButton;
+    const auto stop = &TSimulationForm::StopButton;
+    const auto weiter = &TSimulationForm::WeiterButton;
+    const Case cases[] = {
+        {"idle", {}, false, false},
+        {"idle, weiter (disabled)", {weiter}, false, false},
+        {"idle, Stop", {stop}, false, true},
+        {"idle, Start", {start}, true, false},
+        {"running, Start", {start, start}, true, false},
+        {"running, weiter (disabled)", {start, weiter}, true, false},
+        {"running, Stop", {start, stop}, false, true},
+        {"paused, Stop", {start, stop, stop}, false, true},
+        {"paused, weiter", {start, stop, weiter}, true, false},
+        {"paused, Start", {start, stop, start}, true, false},
+        {"paused without a start, weiter", {stop, weiter}, true, false},
+    };
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->StopButtonClick();  // back to idle: timer off, weiter off
+        form->WeiterButton.SetEnabled(false);
+        for (const auto button : c.clicks) {
+            QTest::mouseClick(((*form).*button).Widget(), Qt::LeftButton);
+        }
+        EXPECT_EQ(form->FlugTimer.Enabled(), c.timer);
+        EXPECT_EQ(form->WeiterButton.Enabled(), c.weiter);
+        EXPECT_TRUE(form->StartButton.Enabled());
+        EXPECT_TRUE(form->StopButton.Enabled());
+    }
+}
+
+TEST_F(SimulationWindow, StartClampsTypedValuesBeforeReadingThemAndDrawsBothBalls) {
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    QWidget* xpos = form->Ball1xposSpinEdit.Widget();
+    xpos->setFocus();
+    QTest::keyClick(xpos, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(xpos, "900");
+    QTest::mouseClick(form->WeiterButton.Widget(), Qt::LeftButton);  // disabled
+    EXPECT_EQ(form->Ball1xposSpinEdit.Text(), "900");
+    QTest::mouseClick(form->StartButton.Widget(), Qt::LeftButton);
+    form->FlugTimer.SetEnabled(false);  // the ticks below are ours
+    EXPECT_EQ(form->Ball1xposSpinEdit.Text(), "521");
+
+    TBall ball1, ball2;
+    ball1.Init(521, 210, 8, 0, 22, kRed);
+    ball2.Init(400, 190, -8, 0, 16, kRed);
+    EXPECT_TRUE(SameBall(Balls[1], ball1));
+    EXPECT_TRUE(SameBall(Balls[2], ball2));
+    EXPECT_EQ(ColorAt(Field(), 521, 210), kRed);
+    EXPECT_EQ(ColorAt(Field(), 400, 190), kRed);
+    ExpectEmptyFieldWithDots(FieldWithoutDiscs());
+}
+
+TEST_F(SimulationWindow, TicksLeaveADotAtEachEarlierCentreAndTheDiscsWhereTheBallsAre) {
+    form->StartButtonClick();
+    std::set<Pixel> dots;
+    Ticks(16, &dots);  // the balls approach and do not touch yet
+    EXPECT_EQ(dots.size(), 32u);
+    EXPECT_EQ(Balls[1].xpos, 100 + 16 * 8);
+    EXPECT_EQ(Balls[2].xpos, 400 - 16 * 8);
+    EXPECT_EQ(ColorAt(Field(), 228, 210), kRed);
+    EXPECT_EQ(ColorAt(Field(), 272, 190), kRed);
+    ExpectEmptyFieldWithDots(FieldWithoutDiscs(), dots);
+}
+
+TEST_F(SimulationWindow, WithTheDefaultValuesTheBallsFirstTouchOnTick17) {
+    form->StartButtonClick();
+    Ticks(16);
+    EXPECT_EQ(Balls[1].vx, 8.0f);
+    EXPECT_EQ(Balls[2].vx, -8.0f);
+    Ticks(1);
+    EXPECT_NEAR(Balls[1].vx, 2.1135, 1e-4);
+    EXPECT_NEAR(Balls[1].vy, 4.2047, 1e-4);
+    EXPECT_NEAR(Balls[2].vx, 7.3027, 1e-4);
+    EXPECT_NEAR(Balls[2].vy, -10.9305, 1e-4);
+}
+
+TEST_F(SimulationWindow, StartWhileRunningClearsTheTracksAndRestartsInItsRhythm) {
+    form->StartButtonClick();
+    Ticks(5);
+    QTest::qWait(20);  // the timer runs on its own meanwhile; no timing is checked
+    const int remaining = form->FlugTimer.Timer()->remainingTime();
+    form->Ball1yposSpinEdit.SetValue(300);
+    form->StartButtonClick();
+    EXPECT_TRUE(form->FlugTimer.Enabled());
+    EXPECT_LE(form->FlugTimer.Timer()->remainingTime(), remaining);
+    EXPECT_EQ(Balls[1].ypos, 300.0f);
+    EXPECT_EQ(Balls[1].xpos, 100.0f);
+    ExpectEmptyFieldWithDots(FieldWithoutDiscs());
+}
+
+TEST_F(SimulationWindow, StopAndWeiterGoOnExactlyWhereTheRunStopped) {
+    form->StartButtonClick();
+    Ticks(20);  // past the collision
+    const QImage straight = Field().copy();
+    const TBall straight1 = Balls[1], straight2 = Balls[2];
+
+    form->StartButtonClick();
+    Ticks(19);
+    const QImage before = Field().copy();
+    form->StopButtonClick();
+    EXPECT_TRUE(Field() == before);  // neither button draws
+    form->WeiterButtonClick();
+    EXPECT_TRUE(Field() == before);
+    Ticks(1);
+    EXPECT_TRUE(Field() == straight);
+    EXPECT_TRUE(SameBall(Balls[1], straight1));
+    EXPECT_TRUE(SameBall(Balls[2], straight2));
+}
+
+TEST_F(SimulationWindow, BallsAtRestAreRedrawnInPlaceWithTheirDotUnderneath) {
+    for (TSpinEdit* velocity : {&form->Ball1vxSpinEdit, &form->Ball1vySpinEdit,
+                                &form->Ball2vxSpinEdit, &form->Ball2vySpinEdit}) {
+        velocity->SetValue(0);
+    }
+    form->StartButtonClick();
+    Ticks(1);
+    const QImage afterOne = Field().copy();
+    Ticks(3);
+    EXPECT_TRUE(Field() == afterOne);
+    EXPECT_EQ(Balls[1].xpos, 100.0f);
+    EXPECT_EQ(Balls[2].ypos, 190.0f);
+    EXPECT_EQ(ColorAt(Field(), 100, 210), clAqua);  // the black dot under the red fill
+    ExpectEmptyFieldWithDots(FieldWithoutDiscs(), {{100, 210}, {400, 190}});
+}
+
+TEST_F(SimulationWindow, AStartBeyondTheBitmapIsDrawnClippedAndMirroredInByTheFirstTick) {
+    form->Ball1yposSpinEdit.SetValue(470);  // the bitmap ends at 464
+    form->Ball1vxSpinEdit.SetValue(0);
+    form->StartButtonClick();
+    EXPECT_EQ(ColorAt(Field(), 100, 455), kRed);
+    EXPECT_EQ(ColorAt(Field(), 100, 462), clAqua);  // the frame under the fill
+    Ticks(1);
+    // The first dot fell outside and was dropped; the bottom limit is 465 - 22 - 1 = 442.
+    EXPECT_EQ(Balls[1].ypos, 2 * 442 - 470.0f);
+    EXPECT_EQ(Balls[1].vy, -0.0f);
+    ExpectEmptyFieldWithDots(FieldWithoutDiscs(), {{400, 190}});
+}
+
+TEST_F(SimulationWindow, WeiterBeforeAnyStartRunsTicksOnZeroBallsWithoutAnError) {
+    ErrorRecorder errors;
+    Balls[1].Init(0, 0, 0, 0, 0, 0);
+    Balls[2].Init(0, 0, 0, 0, 0, 0);
+    form->StopButtonClick();
+    form->WeiterButtonClick();
+    for (int tick = 0; tick < 3; ++tick) {
+        Application.CallHandler(form->FlugTimer.OnTimer);
+    }
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_TRUE(form->FlugTimer.Enabled());
+    EXPECT_TRUE(std::isfinite(Balls[1].xpos) && std::isfinite(Balls[2].ypos));
+}
+
+TEST_F(SimulationWindow, AFailingTickIsReportedAndTheTimerGoesOn) {
+    ErrorRecorder errors;
+    form->StartButtonClick();
+    Balls[1].vx = std::numeric_limits<float>::max();  // no spin edit allows this
+    Balls[1].xpos = std::numeric_limits<float>::max();
+    // Through the real timer: the platform's error handler catches what the tick throws.
+    ASSERT_TRUE(QTest::qWaitFor([&errors] { return errors.messages.size() >= 2; }, 5000));
+    EXPECT_EQ(errors.messages[0], "Floating point overflow");
+    EXPECT_TRUE(form->FlugTimer.Enabled());
+}
+
+TEST_F(SimulationWindow, ATickRepaintsOnlyWhereTheDiscsWereAndAre) {
+    class PaintRecorder final : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                painted += static_cast<QPaintEvent*>(event)->region();
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        QRegion painted;
+    } recorder;
+
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    form->StartButtonClick();
+    form->FlugTimer.SetEnabled(false);
+    QApplication::processEvents();
+    form->SimulationImage.Widget()->installEventFilter(&recorder);
+    QRegion changed;
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        changed += DiscRect(Balls[i]);
+    }
+    Ticks(1);
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        changed += DiscRect(Balls[i]);
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(recorder.painted.isEmpty());
+    EXPECT_TRUE(recorder.painted.subtracted(changed).isEmpty())
+        << "painted " << recorder.painted.boundingRect().width() << "x"
+        << recorder.painted.boundingRect().height();
+}
+
+TEST_F(SimulationWindow, TheFieldResetFitsTheBitmapToTheResizedControl) {
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    form->Ball1xposSpinEdit.SetValue(521);
+    form->Ball1vxSpinEdit.SetValue(20);
+    form->StartButtonClick();
+    form->FlugTimer.SetEnabled(false);
+
+    form->Widget()->resize(800, 500);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->SimulationImage.Width() == 685; }));
+    EXPECT_EQ(form->SimulationImage.Height(), 500);
+    // Between resets the bitmap stays; the walls follow the control at once: 521 + 20 is
+    // inside the right limit 685 - 22 - 1, where the 560 of the bitmap would mirror it.
+    EXPECT_EQ(Field().size(), QSize(560, 465));
+    Ticks(1);
+    EXPECT_EQ(Balls[1].xpos, 541.0f);
+
+    form->StartButtonClick();
+    form->FlugTimer.SetEnabled(false);
+    EXPECT_EQ(Field().size(), QSize(685, 500));
+    ExpectEmptyFieldWithDots(FieldWithoutDiscs());  // the frame is at the new edges
+
+    form->Widget()->resize(400, 300);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->SimulationImage.Width() == 285; }));
+    form->StartButtonClick();
+    form->FlugTimer.SetEnabled(false);
+    EXPECT_EQ(Field().size(), QSize(285, 300));
+    ExpectEmptyFieldWithDots(FieldWithoutDiscs());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The window under test and what its field shows.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "core/ball.h"
+#include "platform/canvas.h"
+#include "platform/form.h"
+#include "qt_test_support.h"
+#include "window/simulation_form.h"
+
+using Pixel = std::pair<int, int>;
+
+/// A fresh window for each test, built as the program builds it (OnCreate included).
+struct SimulationWindow : testing::Test {
+    std::unique_ptr<TSimulationForm> form = MakeForm<TSimulationForm>();
+
+    const QImage& Field() const { return *form->SimulationImage.Bitmap(); }
+
+    /// The field with both discs taken off again, as the next tick would erase them.
+    QImage FieldWithoutDiscs() const {
+        QImage copy = Field().copy();
+        TCanvas canvas(copy, nullptr);
+        canvas.Pen.Width = 2;
+        canvas.Pen.Mode = pmNotXor;
+        for (std::uint32_t i = 1; i <= BallCount; ++i) {
+            Balls[i].Draw(canvas);
+        }
+        return copy;
+    }
+
+    /// Runs ticks by calling the timer's handler, recording each ball's centre before it.
+    void Ticks(int count, std::set<Pixel>* dots = nullptr) {
+        for (int tick = 0; tick < count; ++tick) {
+            if (dots != nullptr) {
+                for (std::uint32_t i = 1; i <= BallCount; ++i) {
+                    dots->insert({static_cast<int>(std::lrint(Balls[i].xpos)),
+                                  static_cast<int>(std::lrint(Balls[i].ypos))});
+                }
+            }
+            form->FlugTimerTimer();
+        }
+    }
+};
+
+/// Expects a white field inside a black frame 5 pixels wide, black only at `dots` besides.
+inline void ExpectEmptyFieldWithDots(const QImage& field, const std::set<Pixel>& dots = {}) {
+    const int w = field.width(), h = field.height();
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool frame = x < 5 || y < 5 || x >= w - 5 || y >= h - 5;
+            const TColor expected = frame || dots.contains({x, y}) ? clBlack : clWhite;
+            if (ColorAt(field, x, y) != expected && ++wrong <= 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex
+                              << ColorAt(field, x, y) << ", expected " << expected;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
