@@ -55,14 +55,25 @@ int TCanvas::Height() const {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    Combine(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1), false);
+    Combine(x1, y1, x2, y2, false);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    Combine(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1), true);
+    Combine(x1, y1, x2, y2, true);
 }
 
-void TCanvas::Combine(int left, int top, int width, int height, bool ellipse) {
+void TCanvas::Combine(int x1, int y1, int x2, int y2, bool ellipse) {
+    // Corners far outside any bitmap are brought in to where the rectangle's arithmetic
+    // cannot overflow; the same corners always give the same shape.
+    constexpr int kFar = 1 << 29;
+    x1 = std::clamp(x1, -kFar, kFar);
+    y1 = std::clamp(y1, -kFar, kFar);
+    x2 = std::clamp(x2, -kFar, kFar);
+    y2 = std::clamp(y2, -kFar, kFar);
+    const int left = std::min(x1, x2);
+    const int top = std::min(y1, y2);
+    const int width = std::abs(x2 - x1);
+    const int height = std::abs(y2 - y1);
     const QRect shape(left, top, width, height);
     const QRect touched = shape & bitmap_.rect();
     if (touched.isEmpty()) {

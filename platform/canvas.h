@@ -66,7 +66,7 @@ public:
     static constexpr TColor clInvalidPixel = 0xFFFFFFFF;
 
 private:
-    void Combine(int left, int top, int width, int height, bool ellipse);
+    void Combine(int x1, int y1, int x2, int y2, bool ellipse);
     void Changed(const QRect& rect);
 
     QImage& bitmap_;

@@ -1,12 +1,17 @@
 #include "window/field_drawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/ball.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 
 int RoundToPixel(long double value) {
+    // Far outside any field a centre stays far outside, and the int does not wrap around.
+    value = std::clamp<long double>(value, std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max());
     // lrint rounds in the current mode, which the program leaves at to-nearest-even;
     // std::round would take halves away from zero.
     return static_cast<int>(std::lrint(value));

@@ -150,6 +150,15 @@ TEST(Canvas, DrawingAnEllipseTwiceRestoresTheBitmapBitForBitAlsoWhereItIsClipped
         canvas.Ellipse(c.shape.left(), c.shape.top(), c.shape.right() + 1, c.shape.bottom() + 1);
         EXPECT_TRUE(bitmap == before);
     }
+    // Corners at the ends of int: no overflow, and still undone by the second drawing.
+    const int farLeft = -2147483647 - 1, farRight = 2147483647;
+    QImage bitmap = Bitmap(128, 120, clWhite);
+    TCanvas canvas(bitmap, nullptr);
+    BallPen(canvas);
+    canvas.Ellipse(farLeft, 40, farRight, 60);
+    EXPECT_FALSE(bitmap == Bitmap(128, 120, clWhite));
+    canvas.Ellipse(farLeft, 40, farRight, 60);
+    EXPECT_TRUE(bitmap == Bitmap(128, 120, clWhite));
 }
 
 TEST(Canvas, AClippedDiscCoversTheSamePixelsAsTheWholeDiscThere) {

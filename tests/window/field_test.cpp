@@ -43,8 +43,18 @@ struct Field : testing::Test {
 
 TEST(RoundToPixel, RoundsHalvesToTheEvenNeighbour) {
     const std::pair<long double, int> cases[] = {
-        {100.5L, 100}, {101.5L, 102}, {78.5L, 78},    {122.5L, 122},   {0.5L, 0},
-        {-0.5L, 0},    {-1.5L, -2},   {99.4999L, 99}, {2.5000001L, 3}, {-3.7L, -4},
+        {100.5L, 100},
+        {101.5L, 102},
+        {78.5L, 78},
+        {122.5L, 122},
+        {0.5L, 0},
+        {-0.5L, 0},
+        {-1.5L, -2},
+        {99.4999L, 99},
+        {2.5000001L, 3},
+        {-3.7L, -4},
+        {3.0e9L, 2147483647},
+        {-3.0e38L, -2147483647 - 1},  // saturated, not wrapped
     };
     for (const auto& [value, pixel] : cases) {
         EXPECT_EQ(RoundToPixel(value), pixel) << static_cast<double>(value);
