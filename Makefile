@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup build release run test test-dev test-asan fuzz clean
+.PHONY: all setup build release run screenshot test test-dev test-asan fuzz clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -19,6 +19,10 @@ release: setup
 
 run: release
 	scripts/run.sh build/release/window/simulationsfeld
+
+# A run photographed under Xvfb, for the README: docs/screenshot.png.
+screenshot: release
+	scripts/screenshot.sh build/release/window/simulationsfeld docs/screenshot.png
 
 # Every test, in the debug build and again under AddressSanitizer and UBSan.
 test: test-dev test-asan
