@@ -15,4 +15,14 @@ run: no display. Simulationsfeld is a desktop program and needs a graphical sess
 MSG
     exit 1
 fi
+# A DISPLAY that names no reachable X server (a session that has ended, a stale variable)
+# would otherwise end in Qt's advice to reinstall the program.
+if [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ] &&
+    command -v xdpyinfo >/dev/null 2>&1 && ! xdpyinfo >/dev/null 2>&1; then
+    cat >&2 <<MSG
+run: cannot reach the X display DISPLAY=$DISPLAY. Start the program from a terminal of the
+     running desktop session, or reconnect over SSH with X forwarding (ssh -X).
+MSG
+    exit 1
+fi
 exec "$program"
