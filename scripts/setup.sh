@@ -16,6 +16,8 @@ packages=(
     clang libclang-rt-14-dev
     # install: checks the desktop entry
     desktop-file-utils
+    # benchmarks: the start-up timer's own X client watches map and damage events
+    libx11-dev libxdamage-dev
 )
 
 fail() {

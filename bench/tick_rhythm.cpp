@@ -1,0 +1,82 @@
+// The rhythm of the real window's timer over 1200 ticks on the offscreen platform: each tick
+// is timed as the timer calls the handler, from the Start click on. Takes a minute.
+// Budget: median period 50 ms ± 0.5 ms, and the 1200th tick within two ticks (100 ms) of
+// 60 s after Start.
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "bench/offscreen_window.h"
+#include "window/simulation_form.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kTicks = 1200;
+constexpr double kPeriodMs = 50;
+
+double Ms(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    OffscreenWindow window(argc, argv);
+    TSimulationForm& form = window.Form();
+
+    std::vector<Clock::time_point> ticks;
+    ticks.reserve(kTicks);
+    // The form's own handler, timed on its way in.
+    form.FlugTimer.OnTimer = [&form, &ticks] {
+        ticks.push_back(Clock::now());
+        form.FlugTimerTimer();
+        if (ticks.size() == kTicks) {
+            form.FlugTimer.SetEnabled(false);
+            QCoreApplication::quit();
+        }
+    };
+    Clock::time_point started;
+    QTimer::singleShot(0, [&form, &started] {
+        form.StartButtonClick();
+        started = Clock::now();  // the timer has just been switched on
+    });
+    std::printf("timer rhythm: %zu ticks of the window's timer, about %.0f s...\n", kTicks,
+                kTicks * kPeriodMs / 1000);
+    std::fflush(stdout);
+    QCoreApplication::exec();
+
+    if (ticks.size() != kTicks) {
+        std::fprintf(stderr, "timer rhythm: only %zu ticks\n", ticks.size());
+        return 1;
+    }
+    std::vector<double> periods;
+    periods.reserve(kTicks);
+    Clock::time_point previous = started;
+    for (const Clock::time_point tick : ticks) {
+        periods.push_back(Ms(tick - previous));
+        previous = tick;
+    }
+    const double total = Ms(ticks.back() - started);
+    std::vector<double> sorted = periods;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = (sorted[kTicks / 2 - 1] + sorted[kTicks / 2]) / 2;
+    const double p99 = sorted[kTicks * 99 / 100];
+    const double expected = kTicks * kPeriodMs;
+    const double drift = total - expected;
+
+    std::printf("period: median %.3f ms, min %.3f, 99th percentile %.3f, max %.3f\n", median,
+                sorted.front(), p99, sorted.back());
+    std::printf("\ntimer period, median:  %8.3f ms  budget 50 +- 0.5 ms          %s\n", median,
+                std::fabs(median - kPeriodMs) <= 0.5 ? "met" : "MISSED");
+    std::printf("%zu ticks took:       %9.1f ms  budget 60000 +- 100 ms      off by %+.1f ms  %s\n",
+                kTicks, total, drift, std::fabs(drift) <= 2 * kPeriodMs ? "met" : "MISSED");
+    return 0;
+}

@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""Whole-process figures of the program beside the floor, in one run under one Xvfb.
+
+usage: whole_process.py PROGRAM FLOOR PROBE [--runs N] [--cpu-seconds S]
+
+PROGRAM is the built program, FLOOR the floor window (bench_floor) and PROBE the launch
+timer (launch_probe), which forks the program with SubstructureNotify already selected on
+the root and reports the MapNotify of its window and the first damage inside it.
+
+  start-up  N launches of each, alternating which goes first: medians of launch to mapped
+            window and to first paint, and of resident memory 1 s after the first paint.
+  CPU       one run of each for S seconds, the program after a click on Start, the floor
+            as it is: utime + stime of the process and of the X server over the S seconds.
+
+Budgets: start-up and resident memory within 1.2x of the floor, CPU within 1.5x.
+Only the Python standard library is used.
+"""
+
+import argparse
+import ctypes
+import os
+import select
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+START = (576 + 37, 324 + 12)  # the middle of the Start button, in client coordinates
+FIELD = (560, 465)
+SETTLE_S = 1.0
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+class Failure(Exception):
+    pass
+
+
+def _die_with_parent():
+    # Xvfb, the probe and what it launched go when this script goes, even if it is killed.
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def cpu_ticks(pid):
+    """utime + stime of a process, all its threads, in clock ticks."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # fields 14 and 15 of proc(5)
+
+
+def memory_kb(pid):
+    """VmRSS and VmHWM of a process, in kB."""
+    values = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in ("VmRSS", "VmHWM"):
+                values[key] = int(rest.split()[0])
+    return values["VmRSS"], values["VmHWM"]
+
+
+class Session:
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.env = {
+            k: v
+            for k, v in os.environ.items()
+            if k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS")
+        }
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        runtime = os.path.join(workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        self.xvfb = None
+
+    def start_x(self):
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
+        # -displayfd: Xvfb takes the first free display number and reports it once it is ready
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
+             "-nolisten", "tcp", "-noreset"],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+            preexec_fn=_die_with_parent, pass_fds=(write_end,),
+        )
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise Failure("Xvfb did not report a display within 20 s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure(f"Xvfb ended before it was ready (exit {self.xvfb.wait()})")
+            number += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def launch(self, probe, program):
+        """Starts the program under the probe; returns (probe process, its report)."""
+        log = open(os.path.join(self.workdir, os.path.basename(program) + ".log"), "ab")
+        proc = subprocess.Popen(
+            [probe, program], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=log, preexec_fn=_die_with_parent,
+        )
+        ready, _, _ = select.select([proc.stdout], [], [], 30)
+        line = proc.stdout.readline().decode() if ready else ""
+        if not line:
+            stop(proc)
+            raise Failure(f"{program}: no window mapped and painted (probe exit {proc.poll()})")
+        report = dict(item.split("=", 1) for item in line.split())
+        return proc, {
+            "pid": int(report["pid"]),
+            "window": report["window"],
+            "map_ms": float(report["map_ms"]),
+            "paint_ms": float(report["paint_ms"]),
+        }
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=20)
+
+    def red_pixels(self, window):
+        """Red pixels in the field of the window, from an 8-bit screenshot."""
+        ppm = subprocess.run(
+            ["import", "-silent", "-window", window, "-depth", "8", "ppm:-"],
+            env=self.env, capture_output=True, timeout=20, check=True,
+        ).stdout
+        # P6, width, height, maxval, one whitespace byte, the samples; import writes no comments
+        tokens, pos = [], 0
+        while len(tokens) < 4:
+            while ppm[pos : pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not ppm[end : end + 1].isspace():
+                end += 1
+            tokens.append(ppm[pos:end])
+            pos = end
+        width, height = int(tokens[1]), int(tokens[2])
+        pixels = ppm[pos + 1 :]
+        red = 0
+        for y in range(min(FIELD[1], height)):
+            row = pixels[3 * y * width : 3 * (y * width + min(FIELD[0], width))]
+            red += sum(1 for i in range(0, len(row), 3)
+                       if row[i] >= 200 and row[i + 1] <= 60 and row[i + 2] <= 60)
+        return red
+
+    def close(self):
+        if self.xvfb is not None:
+            stop(self.xvfb)
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def start_up(session, probe, sides, runs):
+    samples = {name: [] for name in sides}
+    for name, program in sides.items():  # warm the page cache and the font cache first
+        proc, _ = session.launch(probe, program)
+        stop(proc)
+    for i in range(runs):
+        order = list(sides.items())
+        if i % 2:
+            order.reverse()
+        for name, program in order:
+            proc, report = session.launch(probe, program)
+            time.sleep(SETTLE_S)
+            report["rss_kb"], report["hwm_kb"] = memory_kb(report["pid"])
+            stop(proc)
+            samples[name].append(report)
+    return samples
+
+
+def cpu(session, probe, name, program, seconds):
+    proc, report = session.launch(probe, program)
+    try:
+        time.sleep(SETTLE_S)
+        if name == "program":
+            session.xdotool("windowfocus", "--sync", report["window"])
+            session.xdotool("mousemove", "--window", report["window"], *map(str, START), "click", "1")
+            time.sleep(0.5)  # Start resets the field: not part of the running cost
+        pid, xpid = report["pid"], session.xvfb.pid
+        began, own0, x0 = time.monotonic(), cpu_ticks(pid), cpu_ticks(xpid)
+        time.sleep(seconds)
+        elapsed, own1, x1 = time.monotonic() - began, cpu_ticks(pid), cpu_ticks(xpid)
+        rss, _ = memory_kb(pid)
+        red = session.red_pixels(report["window"]) if name == "program" else None
+        if red is not None and red < 200:
+            raise Failure(f"the program shows {red} red pixels after Start: it is not running")
+        percent = lambda ticks: 100.0 * ticks / CLOCK_TICKS / elapsed
+        return {"own": percent(own1 - own0), "x": percent(x1 - x0), "rss_kb": rss}
+    finally:
+        stop(proc)
+
+
+def verdict(ratio, budget):
+    return "met" if ratio <= budget else "MISSED"
+
+
+def report(samples, load, seconds, runs):
+    median = lambda name, key: statistics.median(s[key] for s in samples[name])
+    print(f"whole process under Xvfb, medians of {runs} launches each (alternating order)")
+    print(f"{'':32} {'program':>10} {'floor':>10} {'ratio':>7}   budget")
+    rows = (
+        ("launch to mapped window", "map_ms", "ms", 1.0),
+        ("launch to first paint", "paint_ms", "ms", 1.0),
+        ("resident memory, 1 s after paint", "rss_kb", "MB", 1024.0),
+        ("peak resident memory (VmHWM)", "hwm_kb", "MB", 1024.0),
+    )
+    for label, key, unit, scale in rows:
+        p, f = median("program", key) / scale, median("floor", key) / scale
+        ratio = p / f
+        budget = "<= 1.2x floor  " + verdict(ratio, 1.2) if key != "hwm_kb" else "(information)"
+        print(f"{label:32} {p:7.1f} {unit} {f:7.1f} {unit} {ratio:7.2f}   {budget}")
+    print(f"\nCPU while running, {seconds:.0f} s, % of one core (program after Start)")
+    print(f"{'':32} {'program':>10} {'floor':>10} {'ratio':>7}   budget")
+    for label, key in (("the process", "own"), ("the X server", "x")):
+        print(f"{label:32} {load['program'][key]:9.2f}% {load['floor'][key]:9.2f}%")
+    total = {name: load[name]["own"] + load[name]["x"] for name in load}
+    ratio = total["program"] / total["floor"] if total["floor"] > 0 else float("inf")
+    print(f"{'process + X server':32} {total['program']:9.2f}% {total['floor']:9.2f}% {ratio:7.2f}"
+          f"   <= 1.5x floor  {verdict(ratio, 1.5)}")
+    rss = {name: load[name]["rss_kb"] / 1024.0 for name in load}
+    print(f"{'resident memory after the run':32} {rss['program']:7.1f} MB {rss['floor']:7.1f} MB"
+          f" {rss['program'] / rss['floor']:7.2f}   (information)")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("program")
+    parser.add_argument("floor")
+    parser.add_argument("probe")
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--cpu-seconds", type=float, default=20.0)
+    args = parser.parse_args()
+    sides = {"program": os.path.abspath(args.program), "floor": os.path.abspath(args.floor)}
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda *_: sys.exit(1))
+    with tempfile.TemporaryDirectory(prefix="simulationsfeld-bench-") as workdir:
+        session = Session(workdir)
+        try:
+            session.start_x()
+            print(f"start-up: {args.runs} launches each of the program and the floor...", flush=True)
+            samples = start_up(session, args.probe, sides, args.runs)
+            print(f"CPU: {args.cpu_seconds:.0f} s of each...", flush=True)
+            load = {name: cpu(session, args.probe, name, sides[name], args.cpu_seconds)
+                    for name in ("floor", "program")}
+        except (Failure, subprocess.SubprocessError) as failure:
+            print(f"FAILED: {failure}", file=sys.stderr)
+            return 1
+        finally:
+            session.close()
+    print()
+    report(samples, load, args.cpu_seconds, args.runs)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
