@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup build release run screenshot test test-dev test-asan fuzz clean
+.PHONY: all setup build release run screenshot test test-dev test-asan bench fuzz clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -34,6 +34,10 @@ test-asan: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# Every benchmark of the release build, each figure beside its budget (about three minutes).
+bench: release
+	bench/run_all.sh build/release
 
 # Fuzz the core for FUZZ_SECONDS; what it finds lands in build/fuzz/artifacts.
 fuzz: setup

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build tree and prints each figure beside its budget, then the
+# budget lines again together. Measurements, not tests: a missed budget does not fail.
+#
+# usage: bench/run_all.sh BUILD_DIR     (RUNS=N for the number of launches, default 20)
+set -euo pipefail
+
+build=${1:?usage: bench/run_all.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"  # Qt wants one; the harness gives Xvfb runs their own
+log="$work/log"
+
+section() {
+    printf '\n=== %s\n\n' "$*" | tee -a "$log"
+}
+
+section "1. Core tick: two Moves and Collide, ns per tick (no budget)"
+"$build/bench/core_bench" 2>&1 | tee -a "$log"
+
+section "2. Full tick: FlugTimerTimer and its repaint, offscreen, designed field and 4K"
+"$build/bench/tick_bench" 2>&1 | tee -a "$log"
+
+section "6. Memory: resident after 100 and after 100,000 ticks, offscreen"
+"$build/bench/tick_memory" 2>&1 | tee -a "$log"
+
+section "3, 4. Start-up, resident memory and CPU under Xvfb, beside the floor"
+python3 "$here/whole_process.py" "$build/window/simulationsfeld" "$build/bench/bench_floor" \
+    "$build/bench/launch_probe" --runs "${RUNS:-20}" 2>&1 | tee -a "$log"
+
+section "5. Timer rhythm: 1200 ticks of the window's timer, offscreen"
+"$build/bench/tick_rhythm" 2>&1 | tee -a "$log"
+
+printf '\n=== Every budget\n\n'
+grep -E '(met|MISSED)$' "$log"
