@@ -10,8 +10,7 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     cat >&2 <<'MSG'
 run: no display. Simulationsfeld is a desktop program and needs a graphical session.
-     Start it from a desktop terminal, or over SSH with X forwarding (ssh -X), or in a
-     virtual X server: xvfb-run -a make run
+     Start it from a terminal of a desktop session, or over SSH with X forwarding (ssh -X).
 MSG
     exit 1
 fi
