@@ -85,7 +85,10 @@ void TCanvas::Combine(int x1, int y1, int x2, int y2, bool ellipse) {
     // what it encloses. Without an outline the fill covers the whole shape.
     const int inset = outline ? std::max(Pen.Width, 1) : 0;
     const EllipseCover ellipseCover(width, height, inset);
+    // A rectangle no wider or higher than two pens has no interior. (QRect::contains would
+    // turn the negative size of `inner` round and find one.)
     const QRect inner = shape.adjusted(inset, inset, -inset, -inset);
+    const bool hasInterior = inner.isValid();
 
     const QRgb penPixel = PixelOf(Pen.Color);
     const QRgb brushPixel = PixelOf(Brush.Color);
@@ -96,7 +99,7 @@ void TCanvas::Combine(int x1, int y1, int x2, int y2, bool ellipse) {
             Cover cover = Cover::Fill;
             if (ellipse) {
                 cover = ellipseCover.At(x - left, y - top);
-            } else if (!inner.contains(x, y)) {
+            } else if (!hasInterior || !inner.contains(x, y)) {
                 cover = Cover::Outline;
             }
             // Each pixel is written once, by the pen or by the brush: in pmNotXor a second

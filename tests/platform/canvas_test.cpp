@@ -197,6 +197,39 @@ TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
     }
 }
 
+TEST(Canvas, ARectangleNoWiderThanTwoPensIsAllFrame) {
+    // The frame of a field in a window shrunk to a few pixels: the pen from both sides
+    // covers everything, and no white is left between.
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {2, 3, 8, 27},   // 6 wide
+        {2, 3, 38, 12},  // 9 high
+        {2, 3, 12, 13},  // 10 × 10: no interior
+        {2, 3, 13, 27},  // 11 wide: one interior column
+        {2, 3, 3, 4},    // 1 × 1
+    };
+    for (const Case& c : cases) {
+        QImage bitmap = Bitmap(40, 30, kRed);
+        TCanvas canvas(bitmap, nullptr);
+        canvas.Pen.Width = 5;
+        canvas.Pen.Mode = pmCopy;
+        canvas.Brush.Color = clWhite;
+        canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2;
+                const bool interior =
+                    x >= c.x1 + 5 && x < c.x2 - 5 && y >= c.y1 + 5 && y < c.y2 - 5;
+                const TColor expected = !inside ? kRed : interior ? clWhite : clBlack;
+                ASSERT_EQ(canvas.Pixel(x, y), expected)
+                    << "at " << x << "," << y << " in " << c.x2 - c.x1 << "x" << c.y2 - c.y1;
+            }
+        }
+    }
+}
+
 TEST(Canvas, ClearStylesLeaveOutTheirPart) {
     QImage bitmap = Bitmap(40, 40, clWhite);
     TCanvas canvas(bitmap, nullptr);
