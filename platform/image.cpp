@@ -60,7 +60,9 @@ void TImage::SetBitmapSize(int width, int height) {
     QImage resized(width, height, QImage::Format_RGB32);
     resized.fill(Qt::white);
     if (bitmap_ != nullptr) {
-        const int rows = std::min(height, bitmap_->height());
+        // A bitmap without width has no rows to copy from or to: QImage makes it null.
+        const int rows =
+            bitmap_->isNull() || resized.isNull() ? 0 : std::min(height, bitmap_->height());
         const auto bytes =
             static_cast<std::size_t>(std::min(width, bitmap_->width())) * sizeof(QRgb);
         for (int y = 0; y < rows; ++y) {

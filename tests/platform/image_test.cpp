@@ -9,6 +9,8 @@
 #include <QRegion>
 #include <QTest>
 
+#include <utility>
+
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -73,6 +75,22 @@ TEST_F(ImageOnForm, NewBitmapSizeKeepsTheSharedPartAndTheCanvas) {
     image.SetBitmapSize(50, 50);
     EXPECT_EQ(canvas.Pixel(5, 5), clBlack);
     EXPECT_EQ(canvas.Pixel(60, 5), TCanvas::clInvalidPixel);
+}
+
+TEST_F(ImageOnForm, ABitmapResizedToNoWidthHasNoPixelsAndGrowsBackWhite) {
+    // A window narrowed until the field has no width: the reset sizes the bitmap to it.
+    TCanvas& canvas = image.Canvas();  // 120 × 90
+    canvas.SetPixel(5, 5, clBlack);
+    for (const auto& [width, height] : {std::pair{0, 90}, {120, 0}, {0, 0}}) {
+        image.SetBitmapSize(width, height);
+        EXPECT_EQ(canvas.Pixel(0, 0), TCanvas::clInvalidPixel) << width << "x" << height;
+        canvas.SetPixel(0, 0, clBlack);  // dropped
+        image.SetBitmapSize(120, 90);
+        EXPECT_EQ(&image.Canvas(), &canvas);
+        EXPECT_EQ(canvas.Pixel(5, 5), clWhite);
+        EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
+        canvas.SetPixel(5, 5, clBlack);
+    }
 }
 
 TEST_F(ImageOnForm, ShowsTheBitmapFromTheTopLeftUnscaled) {
