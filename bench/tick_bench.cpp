@@ -36,7 +36,9 @@ BENCHMARK(BM_FullTick)
     ->Args({560, 465})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->MinWarmUpTime(0.05)
+    ->MinTime(0.2)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 // Prints as the console reporter does and keeps the medians for the budget lines.
@@ -60,6 +62,13 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The two sizes take turns, so that a busy machine slows both alike and their ratio
+    // holds; the command line may still say otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -65,12 +65,16 @@ int main(int argc, char** argv) {
         }
     };
 
+    // The figures after 1,000 and 10,000 ticks show when any growth happens.
     tickTo(100);
     const long rss100 = OffscreenWindow::ResidentKb();
     const long heap100 = HeapKb();
     const long allocationsBefore = allocations.load();
     tickTo(1100);
     const double perTick = static_cast<double>(allocations.load() - allocationsBefore) / 1000;
+    const long rss1k = OffscreenWindow::ResidentKb();
+    tickTo(10000);
+    const long rss10k = OffscreenWindow::ResidentKb();
     tickTo(100000);
     const long rss100k = OffscreenWindow::ResidentKb();
     const long heap100k = HeapKb();
@@ -78,6 +82,8 @@ int main(int argc, char** argv) {
     std::printf("heap in use: %ld kB after 100 ticks, %ld kB after 100,000 (%+ld kB)\n", heap100,
                 heap100k, heap100k - heap100);
     std::printf("heap allocations per tick (freed again within the tick): %.1f\n", perTick);
+    std::printf("resident after 1,100 ticks:   %7ld kB\n", rss1k);
+    std::printf("resident after 10,000 ticks:  %7ld kB\n", rss10k);
     std::printf("\nresident after 100 ticks:     %7ld kB\n", rss100);
     std::printf("resident after 100,000 ticks: %7ld kB  budget: equal    %+ld kB  %s\n", rss100k,
                 rss100k - rss100, rss100k == rss100 ? "met" : "MISSED");
