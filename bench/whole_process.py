@@ -255,7 +255,7 @@ def main():
             print(f"CPU: {args.cpu_seconds:.0f} s of each...", flush=True)
             load = {name: cpu(session, args.probe, name, sides[name], args.cpu_seconds)
                     for name in ("floor", "program")}
-        except (Failure, subprocess.SubprocessError) as failure:
+        except (Failure, OSError, subprocess.SubprocessError) as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
             return 1
         finally:
