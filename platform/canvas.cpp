@@ -15,9 +15,6 @@ QRgb PixelOf(TColor color) {
     return platform_detail::ToQColor(color).rgb();
 }
 
-// Which part of a shape covers a pixel, decided at the pixel's centre.
-enum class Cover { None, Outline, Fill };
-
 // An ellipse inscribed in a box `width` × `height` pixels, and the one inside it that the
 // outline leaves, `inset` pixels in on every side. Coordinates are relative to the box, so
 // the same shape covers the same pixels wherever it lies and however the bitmap clips it,
@@ -26,20 +23,60 @@ enum class Cover { None, Outline, Fill };
 class EllipseCover {
 public:
     EllipseCover(int width, int height, int inset)
-        : a_(width / 2.0L), b_(height / 2.0L), innerA_(a_ - inset), innerB_(b_ - inset) {}
+        : width_(width),
+          a_(width / 2.0L),
+          b_(height / 2.0L),
+          innerA_(a_ - inset),
+          innerB_(b_ - inset) {}
 
-    Cover At(int x, int y) const {
-        const long double dx = x + 0.5L - a_;
+    /// The columns of one row of the box that each ellipse covers, [first, last]; none
+    /// when first > last. A pixel is Fill inside the inner ellipse, else Outline inside the
+    /// whole one.
+    struct Row {
+        int fillFirst = 0;
+        int fillLast = -1;
+        int outerFirst = 0;
+        int outerLast = -1;
+    };
+
+    Row At(int y) const {
         const long double dy = y + 0.5L - b_;
-        if (innerA_ > 0 && innerB_ > 0 && Inside(dx / innerA_, dy / innerB_)) {
-            return Cover::Fill;
+        Row row;
+        if (innerA_ > 0 && innerB_ > 0) {
+            Span(innerA_, dy / innerB_, row.fillFirst, row.fillLast);
         }
-        return Inside(dx / a_, dy / b_) ? Cover::Outline : Cover::None;
+        Span(a_, dy / b_, row.outerFirst, row.outerLast);
+        return row;
     }
 
 private:
     static bool Inside(long double u, long double v) { return u * u + v * v <= 1.0L; }
 
+    // The test at a pixel's centre holds, along a row, from some column of the left half up
+    // to the middle, and again, mirrored exactly (dx of column width-1-x is -dx), from the
+    // right edge: dividing and squaring a shrinking |dx| never gives a larger value. So
+    // halving the left half finds that column in a few tests, to the same pixels as
+    // testing each of them.
+    void Span(long double semiAxis, long double v, int& first, int& last) const {
+        const int half = (width_ + 1) / 2;  // the middle column of an odd width included
+        int low = 0;
+        int high = half;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            const long double dx = mid + 0.5L - a_;
+            if (Inside(dx / semiAxis, v)) {
+                high = mid;
+            } else {
+                low = mid + 1;
+            }
+        }
+        if (low < half) {
+            first = low;
+            last = width_ - 1 - low;
+        }
+    }
+
+    int width_;
     long double a_, b_, innerA_, innerB_;
 };
 
@@ -95,24 +132,44 @@ void TCanvas::Combine(int x1, int y1, int x2, int y2, bool ellipse) {
     const bool notXor = Pen.Mode == pmNotXor;
     for (int y = touched.top(); y <= touched.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-        for (int x = touched.left(); x <= touched.right(); ++x) {
-            Cover cover = Cover::Fill;
-            if (ellipse) {
-                cover = ellipseCover.At(x - left, y - top);
-            } else if (!hasInterior || !inner.contains(x, y)) {
-                cover = Cover::Outline;
+        // Writes the columns first..last of this row that the bitmap and the shape share.
+        const auto put = [&](int first, int last, QRgb colour) {
+            first = std::max(first, touched.left());
+            last = std::min(last, touched.right());
+            for (int x = first; x <= last; ++x) {
+                row[x] = notXor ? 0xFF000000u | (~(row[x] ^ colour) & 0x00FFFFFFu) : colour;
             }
-            // Each pixel is written once, by the pen or by the brush: in pmNotXor a second
-            // write would not undo itself when the shape is drawn again.
-            QRgb colour = 0;
-            if (cover == Cover::Fill && fill) {
-                colour = brushPixel;
-            } else if (cover == Cover::Outline && outline) {
-                colour = penPixel;
-            } else {
-                continue;
+        };
+        // The fill's columns, and the shape's: its outline is the shape's columns where the
+        // fill is not. Each pixel is written once, by the pen or by the brush: in pmNotXor a
+        // second write would not undo itself when the shape is drawn again.
+        int fillFirst = 0;
+        int fillLast = -1;
+        int shapeFirst = 0;
+        int shapeLast = -1;
+        if (ellipse) {
+            const EllipseCover::Row span = ellipseCover.At(y - top);
+            fillFirst = left + span.fillFirst;
+            fillLast = left + span.fillLast;
+            shapeFirst = left + span.outerFirst;
+            shapeLast = left + span.outerLast;
+        } else {
+            if (hasInterior && y >= inner.top() && y <= inner.bottom()) {
+                fillFirst = inner.left();
+                fillLast = inner.right();
             }
-            row[x] = notXor ? 0xFF000000u | (~(row[x] ^ colour) & 0x00FFFFFFu) : colour;
+            shapeFirst = left;
+            shapeLast = left + width - 1;
+        }
+        const bool hasFill = fillFirst <= fillLast;
+        if (fill && hasFill) {
+            put(fillFirst, fillLast, brushPixel);
+        }
+        if (outline && !hasFill) {
+            put(shapeFirst, shapeLast, penPixel);
+        } else if (outline) {
+            put(shapeFirst, std::min(shapeLast, fillFirst - 1), penPixel);
+            put(std::max(shapeFirst, fillLast + 1), shapeLast, penPixel);
         }
     }
     Changed(touched);

@@ -180,6 +180,44 @@ TEST(Canvas, AClippedDiscCoversTheSamePixelsAsTheWholeDiscThere) {
     EXPECT_EQ(clipped.fill, moved.fill);
 }
 
+TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
+    // Fill where the pixel's centre lies inside the ellipse the outline leaves, outline
+    // where it lies inside the whole one only, nothing elsewhere: odd and even sizes (an
+    // odd width has a middle column), flat and tall boxes, pens wider than half the box,
+    // no pen at all.
+    struct Case {
+        int width, height, pen;  // pen 0: no outline
+    };
+    const Case cases[] = {{1, 1, 2},   {2, 2, 2},  {3, 5, 2},  {7, 7, 1},  {8, 8, 2}, {44, 44, 2},
+                          {45, 32, 2}, {33, 9, 5}, {9, 33, 5}, {61, 3, 1}, {6, 6, 0}, {13, 4, 0}};
+    for (const Case& c : cases) {
+        QImage bitmap = Bitmap(c.width + 6, c.height + 6, clWhite);
+        TCanvas canvas(bitmap, nullptr);
+        canvas.Pen.Width = c.pen;
+        canvas.Pen.Style = c.pen > 0 ? psSolid : psClear;
+        canvas.Pen.Mode = pmCopy;
+        canvas.Brush.Color = kRed;
+        canvas.Ellipse(3, 3, 3 + c.width, 3 + c.height);
+        const long double a = c.width / 2.0L;
+        const long double b = c.height / 2.0L;
+        const auto inside = [](long double dx, long double dy, long double sa, long double sb) {
+            return sa > 0 && sb > 0 && (dx / sa) * (dx / sa) + (dy / sb) * (dy / sb) <= 1.0L;
+        };
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const long double dx = x - 3 + 0.5L - a;
+                const long double dy = y - 3 + 0.5L - b;
+                const TColor expected = inside(dx, dy, a - c.pen, b - c.pen) ? kRed
+                                        : inside(dx, dy, a, b)               ? clBlack
+                                                                             : clWhite;
+                ASSERT_EQ(ColorAt(bitmap, x, y), expected)
+                    << "at " << x - 3 << "," << y - 3 << " of " << c.width << "x" << c.height
+                    << ", pen " << c.pen;
+            }
+        }
+    }
+}
+
 TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
     QImage bitmap = Bitmap(40, 30, kRed);
     TCanvas canvas(bitmap, nullptr);
