@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <charconv>
+#include <limits>
 #include <string>
 
 // QSpinBox refuses keystrokes that leave its range and keeps its value clamped; this
@@ -83,7 +84,16 @@ std::optional<int> TSpinEdit::ParseInteger(std::string_view text) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end) {
+    if (text.empty() || last != end) {
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range) {
+        // Still an integer, only beyond int: it reads, and clamps, as the nearer end of int,
+        // so 99999999999 typed into a position becomes its maximum, not its minimum.
+        return text.front() == '-' ? std::numeric_limits<int>::min()
+                                   : std::numeric_limits<int>::max();
+    }
+    if (error != std::errc()) {
         return std::nullopt;
     }
     return value;

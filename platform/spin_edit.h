@@ -32,7 +32,8 @@ public:
     void SetText(std::string_view text);
 
     /// The integer that a text holds: optional blanks around an optional sign and decimal
-    /// digits, within the range of int. Anything else holds none.
+    /// digits; one beyond the range of int reads as the nearer end of it. Anything else
+    /// holds none.
     static std::optional<int> ParseInteger(std::string_view text);
 
 private:

@@ -88,7 +88,8 @@ TEST_F(SpinEditOnForm, ValueIsTheIntegerOfTheTextOrMinValue) {
         {"+-3", 0},
         {"0x10", 0},
         {"1 2", 0},
-        {"99999999999", 0},
+        {"99999999999", 2147483647},  // an integer beyond int reads as its nearer end
+        {"-99999999999", -2147483647 - 1},
         {"2147483647", 2147483647},
         {"-2147483648", -2147483647 - 1},
     };
@@ -118,9 +119,14 @@ TEST_F(SpinEditOnForm, ClickingAnEnabledButtonClampsAnIntegerBeforeTheHandlerRun
         const char* after;
     };
     const Case cases[] = {
-        {"900", "521"}, {"-3", "0"},    {"521", "521"},
-        {"300", "300"}, {"abc", "abc"},  // not an integer: stays as typed
+        {"900", "521"},
+        {"-3", "0"},
+        {"521", "521"},
+        {"300", "300"},
+        {"abc", "abc"},  // not an integer: stays as typed
         {"", ""},
+        {"99999999999", "521"},
+        {"-99999999999", "0"},
     };
     for (const Case& c : cases) {
         TypeOver(c.typed);
