@@ -46,6 +46,19 @@ void DefineButton(TButton& button, int top, std::string_view caption, bool enabl
     button.OnClick = std::move(onClick);
 }
 
+// Sets a ball from its five spin edits, read in this order: x, y, vx, vy, radius. The
+// integers of the spin edits' ranges are exact as 32-bit floats.
+void InitBall(TBall& ball, const TSpinEdit& xpos, const TSpinEdit& ypos, const TSpinEdit& vx,
+              const TSpinEdit& vy, const TSpinEdit& radius) {
+    const int x = xpos.Value();
+    const int y = ypos.Value();
+    const int velocityX = vx.Value();
+    const int velocityY = vy.Value();
+    const int r = radius.Value();
+    ball.Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(velocityX),
+              static_cast<float>(velocityY), static_cast<float>(r), kBallColor);
+}
+
 }  // namespace
 
 TSimulationForm::TSimulationForm()
@@ -153,22 +166,10 @@ void TSimulationForm::FlugTimerTimer() {
 
 void TSimulationForm::StartButtonClick() {
     FormCreate();
-    // The values are read one by one, ball 1 from x to radius and then ball 2, before they
-    // go to Init; the integers of the spin edits' ranges are exact as 32-bit floats.
-    const int x1 = Ball1xposSpinEdit.Value();
-    const int y1 = Ball1yposSpinEdit.Value();
-    const int vx1 = Ball1vxSpinEdit.Value();
-    const int vy1 = Ball1vySpinEdit.Value();
-    const int r1 = Ball1radiusSpinEdit.Value();
-    Balls[1].Init(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(vx1),
-                  static_cast<float>(vy1), static_cast<float>(r1), kBallColor);
-    const int x2 = Ball2xposSpinEdit.Value();
-    const int y2 = Ball2yposSpinEdit.Value();
-    const int vx2 = Ball2vxSpinEdit.Value();
-    const int vy2 = Ball2vySpinEdit.Value();
-    const int r2 = Ball2radiusSpinEdit.Value();
-    Balls[2].Init(static_cast<float>(x2), static_cast<float>(y2), static_cast<float>(vx2),
-                  static_cast<float>(vy2), static_cast<float>(r2), kBallColor);
+    InitBall(Balls[1], Ball1xposSpinEdit, Ball1yposSpinEdit, Ball1vxSpinEdit, Ball1vySpinEdit,
+             Ball1radiusSpinEdit);
+    InitBall(Balls[2], Ball2xposSpinEdit, Ball2yposSpinEdit, Ball2vxSpinEdit, Ball2vySpinEdit,
+             Ball2radiusSpinEdit);
     TCanvas& canvas = SimulationImage.Canvas();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
