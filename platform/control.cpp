@@ -8,24 +8,7 @@
 
 #include <algorithm>
 
-// Realigns a container's children whenever Qt resizes the container (the user resizing
-// the window included).
-class TWinControl::ResizeWatcher final : public QObject {
-public:
-    ResizeWatcher(TWinControl& owner, QWidget* widget) : QObject(widget), owner_(owner) {
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
-            owner_.AlignControls();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TWinControl& owner_;
-};
+#include "platform/event_watcher.h"
 
 TControl::TControl(TWinControl* parent, QWidget* widget) : parent_(parent), widget_(widget) {
     if (parent_ != nullptr) {
@@ -85,7 +68,11 @@ std::string TControl::AccessibleName() const {
 }
 
 TWinControl::TWinControl(TWinControl* parent, QWidget* widget)
-    : TControl(parent, widget), resizeWatcher_(new ResizeWatcher(*this, widget)) {}
+    : TControl(parent, widget),
+      // Realigns the children whenever Qt resizes the container, the user resizing the
+      // window included.
+      resizeWatcher_(
+          new platform_detail::EventWatcher(widget, QEvent::Resize, [this] { AlignControls(); })) {}
 
 // The watcher goes first: the widget outlives this part of the object by a little, and
 // must not call back into it.

@@ -5,6 +5,10 @@
 #include <vector>
 
 class QWidget;
+
+namespace platform_detail {
+class EventWatcher;
+}
 class TWinControl;
 
 /// How a control follows its parent's client area when the parent is resized.
@@ -85,11 +89,10 @@ protected:
 
 private:
     friend class TControl;
-    class ResizeWatcher;
     void CollectTabStops(std::vector<TWinControl*>& stops) const;
 
-    std::vector<TControl*> controls_;  // children, in order of creation
-    ResizeWatcher* resizeWatcher_;     // owned by the widget; removed before this goes
+    std::vector<TControl*> controls_;               // children, in order of creation
+    platform_detail::EventWatcher* resizeWatcher_;  // owned by the widget; removed before this goes
     int tabOrder_ = 0;
     bool aligning_ = false;
 };

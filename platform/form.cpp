@@ -9,31 +9,21 @@
 #include <QWidget>
 
 #include "platform/application.h"
+#include "platform/event_watcher.h"
 #include "platform/qt_color.h"
 
-// Ends the message loop when the main form is closed, whatever other windows (an error
-// box) are still open.
-class TForm::Watcher final : public QObject {
-public:
-    Watcher(TForm& owner, QWidget* widget) : QObject(widget), owner_(owner) {
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && Application.MainForm() == &owner_) {
-            QCoreApplication::quit();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TForm& owner_;
-};
-
-TForm::TForm() : TWinControl(nullptr, new QWidget()), watcher_(new Watcher(*this, Widget())) {}
+TForm::TForm()
+    : TWinControl(nullptr, new QWidget()),
+      // Closing the main form ends the message loop, whatever other windows (an error box)
+      // are still open.
+      closeWatcher_(new platform_detail::EventWatcher(Widget(), QEvent::Close, [this] {
+          if (Application.MainForm() == this) {
+              QCoreApplication::quit();
+          }
+      })) {}
 
 TForm::~TForm() {
-    delete watcher_;
+    delete closeWatcher_;
 }
 
 void TForm::AfterConstruction() {

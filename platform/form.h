@@ -51,8 +51,7 @@ public:
     TWinControl* ActiveControl();
 
 private:
-    class Watcher;
-    Watcher* watcher_;  // owned by the widget
+    platform_detail::EventWatcher* closeWatcher_;  // owned by the widget
 };
 
 /// Creates a form of the given class outside the application's list (tests use it) and

@@ -5,28 +5,14 @@
 #include <QObject>
 #include <QString>
 
-// Sizes the label again when the font it inherits changes.
-class TLabel::FontWatcher final : public QObject {
-public:
-    FontWatcher(TLabel& owner, QWidget* widget) : QObject(widget), owner_(owner) {
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FontChange) {
-            owner_.AdjustSize();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TLabel& owner_;
-};
+#include "platform/event_watcher.h"
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent, new QLabel(parent->Widget())) {
     // The captions carry no accelerator keys and no markup.
     static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
-    new FontWatcher(*this, Widget());  // owned by the widget, which goes with this label
+    // Sizes the label again when the font it inherits changes. Owned by the widget, which
+    // goes with this label.
+    new platform_detail::EventWatcher(Widget(), QEvent::FontChange, [this] { AdjustSize(); });
 }
 
 void TLabel::SetCaption(std::string_view caption) {

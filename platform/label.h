@@ -21,7 +21,6 @@ public:
     bool AutoSize() const { return autoSize_; }
 
 private:
-    class FontWatcher;
     void AdjustSize();
 
     bool autoSize_ = true;
