@@ -131,23 +131,29 @@ TEST(Collide, BallsNeverSetDoNotCollide) {
     EXPECT_EQ(StateOf(Balls[2]), (BallState{2, 2, -0.0f, -0.0f, 0}));
 }
 
-TEST(Collide, OverflowRaisesAndStoresNothing) {
+TEST(Collide, FloatingPointErrorsRaiseAndStoreNothing) {
     constexpr float kMax = std::numeric_limits<float>::max();
-    const BallState a{100, 200, kMax, 0, 22}, b{110, 200, kMax, 0, 22};
-    Set(Balls[1], a);
-    Set(Balls[2], b);
-    EXPECT_THROW(Collide(), OverflowError);
-    EXPECT_EQ(StateOf(Balls[1]), a);
-    EXPECT_EQ(StateOf(Balls[2]), b);
-}
-
-TEST(Collide, InvalidInputRaisesAndStoresNothing) {
-    const BallState a{100, 200, NAN, 0, 22}, b{110, 200, 1, 0, 22};
-    Set(Balls[1], a);
-    Set(Balls[2], b);
-    EXPECT_THROW(Collide(), InvalidOperationError);
-    EXPECT_EQ(StateOf(Balls[1]), a);
-    EXPECT_EQ(StateOf(Balls[2]), b);
+    struct {
+        const char* name;
+        BallState a, b;
+        bool overflow;  // else an invalid operation
+    } const cases[] = {
+        {"MomentumOverflows", {100, 200, kMax, 0, 22}, {110, 200, kMax, 0, 22}, true},
+        {"NotANumber", {100, 200, NAN, 0, 22}, {110, 200, 1, 0, 22}, false},
+        {"RadiusOverflowsTheMass", {100, 200, 1, 0, 1e38f}, {110, 200, 1, 0, 22}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(Balls[1], c.a);
+        Set(Balls[2], c.b);
+        if (c.overflow) {
+            EXPECT_THROW(Collide(), OverflowError);
+        } else {
+            EXPECT_THROW(Collide(), InvalidOperationError);
+        }
+        EXPECT_EQ(StateOf(Balls[1]), c.a);
+        EXPECT_EQ(StateOf(Balls[2]), c.b);
+    }
 }
 
 // Momentum and kinetic energy, kept within 1e-6 (relative) over many random contacts.
