@@ -49,7 +49,8 @@ fi
 
 echo "setup: installing ${missing[*]}"
 "${as_root[@]}" apt-get update -q || fail "apt-get update failed; is the package mirror reachable?"
+# With the recommended packages: ImageMagick reads SVG (for the icons) only through them.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    apt-get install -y -q "${missing[@]}" ||
     fail "apt-get install failed for: ${missing[*]}"
 echo "setup: done"
