@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Simulationsfeld needs.
+# Installs the Debian packages Simulationsfeld needs, in one of two sets:
+#   setup.sh run    building and running the program (what `make run` calls)
+#   setup.sh test   all of the above, and everything the tests, benchmarks and fuzzing use
 # Safe to run again: it installs only what is missing, and says what.
 set -euo pipefail
 
-packages=(
-    # build
+set_name=${1:-test}
+
+# Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins, and
+# a font Qt can render. Installed without Debian's recommended packages.
+run_packages=(
     g++ cmake make pkgconf
-    libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    # the program's look: a font Qt can render
     fonts-dejavu-core
+)
+
+# Everything else the tests, benchmarks and fuzzing use. Installed with the recommended
+# packages: ImageMagick reads SVG (for the icons) only through one of them.
+test_packages=(
+    # unit tests and benchmarks
+    libgtest-dev libbenchmark-dev
     # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver
     xvfb xauth xdotool x11-utils imagemagick python3
     # fuzzing the core: clang with libFuzzer and the sanitizer runtimes
@@ -25,17 +35,32 @@ fail() {
     exit 1
 }
 
-command -v dpkg-query >/dev/null 2>&1 || fail "this is not a Debian system (no dpkg-query); install by hand: ${packages[*]}"
+case "$set_name" in
+run) ;;
+test) ;;
+*) fail "unknown set '$set_name': use 'run' or 'test'" ;;
+esac
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
+command -v dpkg-query >/dev/null 2>&1 ||
+    fail "this is not a Debian system (no dpkg-query); install by hand: ${run_packages[*]} ${test_packages[*]}"
 
-if [ ${#missing[@]} -eq 0 ]; then
-    echo "setup: all ${#packages[@]} packages are installed"
+missing_from() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            echo "$package"
+        fi
+    done
+}
+
+mapfile -t missing_run < <(missing_from "${run_packages[@]}")
+missing_test=()
+if [ "$set_name" = test ]; then
+    mapfile -t missing_test < <(missing_from "${test_packages[@]}")
+fi
+
+if [ ${#missing_run[@]} -eq 0 ] && [ ${#missing_test[@]} -eq 0 ]; then
+    echo "setup: the '$set_name' packages are installed"
     exit 0
 fi
 
@@ -44,13 +69,19 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
-    fail "installing needs root: run as root, or install sudo, or install by hand: ${missing[*]}"
+    fail "installing needs root: run as root, or install sudo, or install by hand: ${missing_run[*]} ${missing_test[*]}"
 fi
 
-echo "setup: installing ${missing[*]}"
 "${as_root[@]}" apt-get update -q || fail "apt-get update failed; is the package mirror reachable?"
-# With the recommended packages: ImageMagick reads SVG (for the icons) only through them.
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q "${missing[@]}" ||
-    fail "apt-get install failed for: ${missing[*]}"
+install() {
+    echo "setup: installing $*"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" ||
+        fail "apt-get install failed for: $*"
+}
+if [ ${#missing_run[@]} -gt 0 ]; then
+    install --no-install-recommends "${missing_run[@]}"
+fi
+if [ ${#missing_test[@]} -gt 0 ]; then
+    install "${missing_test[@]}"
+fi
 echo "setup: done"
