@@ -72,10 +72,10 @@ else
     fail "installing needs root: run as root, or install sudo, or install by hand: ${missing_run[*]} ${missing_test[*]}"
 fi
 
-"${as_root[@]}" apt-get update -q || fail "apt-get update failed; is the package mirror reachable?"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q || fail "apt-get update failed; is the package mirror reachable?"
 install() {
     echo "setup: installing $*"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" ||
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "$@" ||
         fail "apt-get install failed for: $*"
 }
 if [ ${#missing_run[@]} -gt 0 ]; then
