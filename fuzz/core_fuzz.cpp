@@ -28,7 +28,7 @@ public:
 
     bool Empty() const { return size_ == 0; }
 
-    std::uint8_t Byte() { return size_ > 0 ? (--size_, *data_++) : 0; }
+    std::uint8_t Byte() { return size_ > 0 ? (--size_, *data_++) : std::uint8_t{0}; }
 
     std::uint32_t Word() {
         std::uint32_t word = 0;

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"FastBallDown", 100, 100, {50, 50, 0, 300, 10}, {50, 38, 0, 300, 10}},
         // So far out that pass after pass would take tens of thousands: folded in at once.
         MoveCase{"FarOutsideIsFoldedIn", 100, 100, {1e7f, 50, 0, 0, 10}, {88, 50, 0, 0, 10}}),
-    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MoveCase>& test) { return std::string(test.param.name); });
 
 TEST(Ball, AtRestStaysTickAfterTick) {
     TBall ball;
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveFailure{"MirrorOverflows", {100, -kMax, 0, 0, kMax / 2}, true},
                     MoveFailure{"InfinityMinusInfinity", {kInf, 100, -kInf, 0, 22}, false},
                     MoveFailure{"NotANumberGoesNoFurther", {NAN, 100, 1, 0, 22}, false}),
-    [](const testing::TestParamInfo<MoveFailure>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MoveFailure>& test) { return std::string(test.param.name); });
 
 TEST(Mass, CubeOfRadiusOverTwenty) {
     struct {

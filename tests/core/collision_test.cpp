@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {8, 0},
                     {-8, 0},
                     0}),
-    [](const testing::TestParamInfo<CollideCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CollideCase>& test) { return std::string(test.param.name); });
 
 TEST(Collide, CoincidentCentresNeedNoDivision) {
     Set(Balls[1], {200, 200, 1, 0, 10});

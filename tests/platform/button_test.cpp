@@ -104,8 +104,8 @@ TEST_P(ButtonOnForm, ADisabledButtonTakesNeitherTheClickNorTheFocus) {
 INSTANTIATE_TEST_SUITE_P(Ways, ButtonOnForm,
                          testing::Values(Way::Mouse, Way::SpaceKey, Way::AccessiblePress,
                                          Way::Code),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& test) {
+                             switch (test.param) {
                                  case Way::Mouse:
                                      return "Mouse";
                                  case Way::SpaceKey:

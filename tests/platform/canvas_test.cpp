@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(RedDiscBlackPen, CanvasNotXor,
                          testing::Values(NotXorCase{"white", clWhite, kRed, clBlack},
                                          NotXorCase{"red", kRed, clWhite, clAqua},
                                          NotXorCase{"black", clBlack, clAqua, clWhite}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Canvas, DrawingAnEllipseTwiceRestoresTheBitmapBitForBitAlsoWhereItIsClipped) {
     struct Case {
