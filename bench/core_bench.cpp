@@ -13,17 +13,18 @@ struct Start {
 
 void TickFrom(benchmark::State& state, const Start& a, const Start& b) {
     int contacts = 0;
+    TBall one, two;
     for (auto _ : state) {
         // Every iteration starts from the same state, so every one does the same work.
-        Balls[1].Init(a.xpos, a.ypos, a.vx, a.vy, a.radius, 255);
-        Balls[2].Init(b.xpos, b.ypos, b.vx, b.vy, b.radius, 255);
-        Balls[1].Move(560, 465);
-        Balls[2].Move(560, 465);
-        const float vx = Balls[1].vx;
-        Collide();
-        contacts += Balls[1].vx != vx;
-        benchmark::DoNotOptimize(Balls[1]);
-        benchmark::DoNotOptimize(Balls[2]);
+        one.Init(a.xpos, a.ypos, a.vx, a.vy, a.radius, 255);
+        two.Init(b.xpos, b.ypos, b.vx, b.vy, b.radius, 255);
+        one.Move(560, 465);
+        two.Move(560, 465);
+        const float vx = one.vx;
+        Collide(one, two);
+        contacts += one.vx != vx;
+        benchmark::DoNotOptimize(one);
+        benchmark::DoNotOptimize(two);
     }
     state.counters["contact"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
 }

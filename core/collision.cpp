@@ -36,10 +36,7 @@ float Speed(float vx, float vy, float cvx, float cvy) {
 
 }  // namespace
 
-void Collide() {
-    TBall& a = Balls[1];
-    TBall& b = Balls[2];
-
+void Collide(TBall& a, TBall& b) {
     fp_check::ClearFlags();
     const long double dx = static_cast<long double>(a.xpos) - b.xpos;
     const long double dy = static_cast<long double>(a.ypos) - b.ypos;
@@ -93,4 +90,8 @@ void Collide() {
     a.vy = newAvy;
     b.vx = newBvx;
     b.vy = newBvy;
+}
+
+void Collide() {
+    Collide(Balls[1], Balls[2]);
 }

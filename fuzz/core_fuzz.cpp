@@ -67,9 +67,9 @@ private:
 
 struct Snapshot {
     std::uint32_t bits[2][6];
-    Snapshot() {
-        for (std::uint32_t i = 0; i < 2; ++i) {
-            std::memcpy(bits[i], &Balls[i + 1], sizeof bits[i]);
+    explicit Snapshot(const TBall (&balls)[2]) {
+        for (int i = 0; i < 2; ++i) {
+            std::memcpy(bits[i], &balls[i], sizeof bits[i]);
         }
     }
 };
@@ -90,18 +90,18 @@ void Init(TBall& ball, Input& in) {
 using Owns = bool (*)(int i, int f, int moved);
 
 template <typename Step>
-void Checked(Step step, Owns owns, int moved) {
-    const Snapshot before;
+void Checked(const TBall (&balls)[2], Step step, Owns owns, int moved) {
+    const Snapshot before(balls);
     try {
         step();
     } catch (const FloatingPointError&) {
-        const Snapshot now;
+        const Snapshot now(balls);
         if (std::memcmp(&before, &now, sizeof before) != 0) {
             Fail("a failed step changed a ball");
         }
         return;
     }
-    const Snapshot after;
+    const Snapshot after(balls);
     for (int i = 0; i < 2; ++i) {
         for (int f = 0; f < 6; ++f) {
             if (before.bits[i][f] == after.bits[i][f]) {
@@ -135,16 +135,18 @@ void CheckInside(float pos, int size, float radius) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    Init(Balls[1], in);
-    Init(Balls[2], in);
+    TBall balls[2];
+    Init(balls[0], in);
+    Init(balls[1], in);
     for (int steps = 0; !in.Empty() && steps < 10000; ++steps) {
         const std::uint8_t op = in.Byte() % 4;
         if (op <= 1) {
             const int i = op;
             const int width = in.Size(), height = in.Size();
-            TBall& ball = Balls[static_cast<std::uint32_t>(i + 1)];
+            TBall& ball = balls[i];
             bool failed = true;
             Checked(
+                balls,
                 [&] {
                     ball.Move(width, height);
                     failed = false;
@@ -155,9 +157,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 CheckInside(ball.ypos, height, ball.radius);
             }
         } else if (op == 2) {
-            Checked([] { Collide(); }, [](int, int f, int) { return f == 2 || f == 3; }, -1);
+            Checked(
+                balls, [&] { Collide(balls[0], balls[1]); },
+                [](int, int f, int) { return f == 2 || f == 3; }, -1);
         } else {
-            Init(Balls[in.Byte() % 2 + 1], in);
+            Init(balls[in.Byte() % 2], in);
         }
     }
     return 0;

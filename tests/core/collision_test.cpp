@@ -28,19 +28,20 @@ struct CollideCase {
 class CollideTest : public testing::TestWithParam<CollideCase> {};
 
 TEST_P(CollideTest, NewVelocities) {
+    TBall ball1, ball2;
     const CollideCase& c = GetParam();
-    Set(Balls[1], c.a);
-    Set(Balls[2], c.b);
-    Collide();
-    EXPECT_NEAR(Balls[1].vx, c.expectedA.vx, c.tolerance);
-    EXPECT_NEAR(Balls[1].vy, c.expectedA.vy, c.tolerance);
-    EXPECT_NEAR(Balls[2].vx, c.expectedB.vx, c.tolerance);
-    EXPECT_NEAR(Balls[2].vy, c.expectedB.vy, c.tolerance);
+    Set(ball1, c.a);
+    Set(ball2, c.b);
+    Collide(ball1, ball2);
+    EXPECT_NEAR(ball1.vx, c.expectedA.vx, c.tolerance);
+    EXPECT_NEAR(ball1.vy, c.expectedA.vy, c.tolerance);
+    EXPECT_NEAR(ball2.vx, c.expectedB.vx, c.tolerance);
+    EXPECT_NEAR(ball2.vy, c.expectedB.vy, c.tolerance);
     // Positions and radii are never touched.
-    EXPECT_EQ(Balls[1].xpos, c.a.xpos);
-    EXPECT_EQ(Balls[1].ypos, c.a.ypos);
-    EXPECT_EQ(Balls[2].xpos, c.b.xpos);
-    EXPECT_EQ(Balls[2].ypos, c.b.ypos);
+    EXPECT_EQ(ball1.xpos, c.a.xpos);
+    EXPECT_EQ(ball1.ypos, c.a.ypos);
+    EXPECT_EQ(ball2.xpos, c.b.xpos);
+    EXPECT_EQ(ball2.ypos, c.b.ypos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,54 +85,74 @@ INSTANTIATE_TEST_SUITE_P(
                     0}),
     [](const testing::TestParamInfo<CollideCase>& test) { return std::string(test.param.name); });
 
+// The program's own pair: Collide() is Collide(Balls[1], Balls[2]), bit for bit.
+TEST(Collide, WithoutArgumentsCollidesTheProgramsBalls) {
+    const BallState a{236, 210, 8, 0, 22}, b{264, 190, -8, 0, 16};
+    TBall ball1, ball2;
+    Set(ball1, a);
+    Set(ball2, b);
+    Collide(ball1, ball2);
+    Set(Balls[1], a);
+    Set(Balls[2], b);
+    Collide();
+    EXPECT_EQ(StateOf(Balls[1]), StateOf(ball1));
+    EXPECT_EQ(StateOf(Balls[2]), StateOf(ball2));
+    EXPECT_NE(StateOf(Balls[1]), a);  // they did touch
+}
+
 TEST(Collide, CoincidentCentresNeedNoDivision) {
-    Set(Balls[1], {200, 200, 1, 0, 10});
-    Set(Balls[2], {200, 200, -1, 0, 10});
-    ASSERT_NO_THROW(Collide());
+    TBall ball1, ball2;
+    Set(ball1, {200, 200, 1, 0, 10});
+    Set(ball2, {200, 200, -1, 0, 10});
+    ASSERT_NO_THROW(Collide(ball1, ball2));
     // Equal masses on a line taken as vertical: the x components are kept.
-    EXPECT_NEAR(Balls[1].vx, 1, 1e-6);
-    EXPECT_NEAR(Balls[2].vx, -1, 1e-6);
-    EXPECT_NEAR(Balls[1].vy, 0, 1e-6);
+    EXPECT_NEAR(ball1.vx, 1, 1e-6);
+    EXPECT_NEAR(ball2.vx, -1, 1e-6);
+    EXPECT_NEAR(ball1.vy, 0, 1e-6);
 }
 
 TEST(Collide, OverlappingBallsAreReflectedAgainOnTheNextTick) {
-    Set(Balls[1], {100, 200, 1, 0, 10});
-    Set(Balls[2], {115, 200, -1, 0, 10});
-    float previous = Balls[1].vx;
+    TBall ball1, ball2;
+    Set(ball1, {100, 200, 1, 0, 10});
+    Set(ball2, {115, 200, -1, 0, 10});
+    float previous = ball1.vx;
     for (int tick = 0; tick < 4; ++tick) {
-        Collide();
-        EXPECT_NEAR(Balls[1].vx, -previous, 1e-6) << "tick " << tick;
-        previous = Balls[1].vx;
-        Balls[1].Move(560, 465);
-        Balls[2].Move(560, 465);
+        Collide(ball1, ball2);
+        EXPECT_NEAR(ball1.vx, -previous, 1e-6) << "tick " << tick;
+        previous = ball1.vx;
+        ball1.Move(560, 465);
+        ball2.Move(560, 465);
     }
 }
 
 TEST(Collide, FastBallsPassThroughEachOtherUnseen) {
-    Set(Balls[1], {100, 200, 20, 0, 1});
-    Set(Balls[2], {121, 200, -20, 0, 1});
-    Balls[1].Move(560, 465);
-    Balls[2].Move(560, 465);
-    Collide();
-    EXPECT_EQ(StateOf(Balls[1]), (BallState{120, 200, 20, 0, 1}));
-    EXPECT_EQ(StateOf(Balls[2]), (BallState{101, 200, -20, 0, 1}));
+    TBall ball1, ball2;
+    Set(ball1, {100, 200, 20, 0, 1});
+    Set(ball2, {121, 200, -20, 0, 1});
+    ball1.Move(560, 465);
+    ball2.Move(560, 465);
+    Collide(ball1, ball2);
+    EXPECT_EQ(StateOf(ball1), (BallState{120, 200, 20, 0, 1}));
+    EXPECT_EQ(StateOf(ball2), (BallState{101, 200, -20, 0, 1}));
 }
 
 TEST(Collide, BallsNeverSetDoNotCollide) {
+    TBall ball1, ball2;
     // Every field zero: the balls touch, but there is no mass to share out.
-    Set(Balls[1], {0, 0, 0, 0, 0});
-    Set(Balls[2], {0, 0, 0, 0, 0});
+    Set(ball1, {0, 0, 0, 0, 0});
+    Set(ball2, {0, 0, 0, 0, 0});
     for (int tick = 0; tick < 3; ++tick) {
-        Balls[1].Move(560, 465);
-        Balls[2].Move(560, 465);
-        ASSERT_NO_THROW(Collide());
+        ball1.Move(560, 465);
+        ball2.Move(560, 465);
+        ASSERT_NO_THROW(Collide(ball1, ball2));
     }
     // The first Move mirrors each centre in from the corner, negating the zero velocities.
-    EXPECT_EQ(StateOf(Balls[1]), (BallState{2, 2, -0.0f, -0.0f, 0}));
-    EXPECT_EQ(StateOf(Balls[2]), (BallState{2, 2, -0.0f, -0.0f, 0}));
+    EXPECT_EQ(StateOf(ball1), (BallState{2, 2, -0.0f, -0.0f, 0}));
+    EXPECT_EQ(StateOf(ball2), (BallState{2, 2, -0.0f, -0.0f, 0}));
 }
 
 TEST(Collide, FloatingPointErrorsRaiseAndStoreNothing) {
+    TBall ball1, ball2;
     constexpr float kMax = std::numeric_limits<float>::max();
     struct {
         const char* name;
@@ -144,20 +165,21 @@ TEST(Collide, FloatingPointErrorsRaiseAndStoreNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Set(Balls[1], c.a);
-        Set(Balls[2], c.b);
+        Set(ball1, c.a);
+        Set(ball2, c.b);
         if (c.overflow) {
-            EXPECT_THROW(Collide(), OverflowError);
+            EXPECT_THROW(Collide(ball1, ball2), OverflowError);
         } else {
-            EXPECT_THROW(Collide(), InvalidOperationError);
+            EXPECT_THROW(Collide(ball1, ball2), InvalidOperationError);
         }
-        EXPECT_EQ(StateOf(Balls[1]), c.a);
-        EXPECT_EQ(StateOf(Balls[2]), c.b);
+        EXPECT_EQ(StateOf(ball1), c.a);
+        EXPECT_EQ(StateOf(ball2), c.b);
     }
 }
 
 // Momentum and kinetic energy, kept within 1e-6 (relative) over many random contacts.
 TEST(Collide, ConservesMomentumAndEnergy) {
+    TBall ball1, ball2;
     std::mt19937 random(20261222);
     auto uniform = [&](double low, double high) {
         return low + (high - low) * (static_cast<double>(random()) / 4294967296.0);
@@ -175,9 +197,9 @@ TEST(Collide, ConservesMomentumAndEnergy) {
                           static_cast<float>(a.ypos + distance * std::sin(angle)),
                           static_cast<float>(uniform(-30, 30)),
                           static_cast<float>(uniform(-30, 30)), rb};
-        Set(Balls[1], a);
-        Set(Balls[2], b);
-        Collide();
+        Set(ball1, a);
+        Set(ball2, b);
+        Collide(ball1, ball2);
 
         const double ma = Mass(ra), mb = Mass(rb);
         auto momentum = [&](double avx, double avy, double bvx, double bvy, double& px,
@@ -187,11 +209,11 @@ TEST(Collide, ConservesMomentumAndEnergy) {
         };
         double px0, py0, px1, py1;
         momentum(a.vx, a.vy, b.vx, b.vy, px0, py0);
-        momentum(Balls[1].vx, Balls[1].vy, Balls[2].vx, Balls[2].vy, px1, py1);
+        momentum(ball1.vx, ball1.vy, ball2.vx, ball2.vy, px1, py1);
         const double magnitudes = ma * std::hypot(a.vx, a.vy) + mb * std::hypot(b.vx, b.vy);
         const double energy0 = ma * (a.vx * a.vx + a.vy * a.vy) + mb * (b.vx * b.vx + b.vy * b.vy);
-        const double energy1 = ma * (Balls[1].vx * Balls[1].vx + Balls[1].vy * Balls[1].vy) +
-                               mb * (Balls[2].vx * Balls[2].vx + Balls[2].vy * Balls[2].vy);
+        const double energy1 = ma * (ball1.vx * ball1.vx + ball1.vy * ball1.vy) +
+                               mb * (ball2.vx * ball2.vx + ball2.vy * ball2.vy);
         worstMomentum = std::max(worstMomentum, std::hypot(px1 - px0, py1 - py0) / magnitudes);
         worstEnergy = std::max(worstEnergy, std::abs(energy1 - energy0) / energy0);
     }

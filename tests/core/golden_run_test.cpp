@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 
 #include "ball_state.h"
@@ -37,41 +39,55 @@ private:
     std::uint64_t hash_ = 0xCBF29CE484222325ULL;
 };
 
-// One tick of the core, as the window's timer runs it; returns whether the balls touched.
-bool Tick() {
-    Balls[1].Move(kFieldWidth, kFieldHeight);
-    Balls[2].Move(kFieldWidth, kFieldHeight);
-    const float vx = Balls[1].vx, vy = Balls[1].vy;
-    Collide();
-    return Balls[1].vx != vx || Balls[1].vy != vy;
+// Prints the hash, so that the log of every build (the cross-built ones too) shows what it
+// computed, and compares it with the pinned value.
+void ExpectHash(std::uint64_t hash, std::uint64_t pinned) {
+    std::printf("[ hash     ] %016" PRIx64 "\n", hash);
+    EXPECT_EQ(hash, pinned) << std::hex << hash;
 }
 
-void RunTicks(RunHash& hash, int ticks) {
+// The two balls of a run.
+struct Pair {
+    TBall one, two;
+};
+
+// One tick of the core, as the window's timer runs it; returns whether the balls touched.
+bool Tick(Pair& balls) {
+    balls.one.Move(kFieldWidth, kFieldHeight);
+    balls.two.Move(kFieldWidth, kFieldHeight);
+    const float vx = balls.one.vx, vy = balls.one.vy;
+    Collide(balls.one, balls.two);
+    return balls.one.vx != vx || balls.one.vy != vy;
+}
+
+void RunTicks(Pair& balls, RunHash& hash, int ticks) {
     for (int tick = 0; tick < ticks; ++tick) {
-        Tick();
-        hash.Add(Balls[1]);
-        hash.Add(Balls[2]);
+        Tick(balls);
+        hash.Add(balls.one);
+        hash.Add(balls.two);
     }
 }
 
 TEST(GoldenRun, DefaultStartValues) {
-    Set(Balls[1], {100, 210, 8, 0, 22});
-    Set(Balls[2], {400, 190, -8, 0, 16});
+    Pair balls;
+    Set(balls.one, {100, 210, 8, 0, 22});
+    Set(balls.two, {400, 190, -8, 0, 16});
     int firstContact = 0;
     for (int tick = 1; firstContact == 0 && tick <= 100; ++tick) {
-        if (Tick()) {
+        if (Tick(balls)) {
             firstContact = tick;
         }
     }
     EXPECT_EQ(firstContact, 17);
-    EXPECT_EQ(StateOf(Balls[1]).xpos, 236);
-    EXPECT_EQ(StateOf(Balls[2]).xpos, 264);
+    EXPECT_EQ(StateOf(balls.one).xpos, 236);
+    EXPECT_EQ(StateOf(balls.two).xpos, 264);
 
-    Set(Balls[1], {100, 210, 8, 0, 22});
-    Set(Balls[2], {400, 190, -8, 0, 16});
+    Pair run;
+    Set(run.one, {100, 210, 8, 0, 22});
+    Set(run.two, {400, 190, -8, 0, 16});
     RunHash hash;
-    RunTicks(hash, 5000);
-    EXPECT_EQ(hash.Value(), 0x0B9DC357A7770F1AULL) << std::hex << hash.Value();
+    RunTicks(run, hash, 5000);
+    ExpectHash(hash.Value(), 0x0B9DC357A7770F1AULL);
 }
 
 // Seeded runs over the whole range of the window's start values: fast balls, balls locked
@@ -84,12 +100,13 @@ TEST(GoldenRun, SeededRandomStarts) {
     };
     RunHash hash;
     for (int run = 0; run < 100; ++run) {
-        for (std::uint32_t i = 1; i <= BallCount; ++i) {
-            Set(Balls[i], {pick(0, 521), pick(0, 477), pick(-20, 20), pick(-20, 20), pick(1, 100)});
+        Pair balls;
+        for (TBall* ball : {&balls.one, &balls.two}) {
+            Set(*ball, {pick(0, 521), pick(0, 477), pick(-20, 20), pick(-20, 20), pick(1, 100)});
         }
-        RunTicks(hash, 2000);
+        RunTicks(balls, hash, 2000);
     }
-    EXPECT_EQ(hash.Value(), 0x0E8DC32D6E09D60EULL) << std::hex << hash.Value();
+    ExpectHash(hash.Value(), 0x0E8DC32D6E09D60EULL);
 }
 
 }  // namespace
