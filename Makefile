@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup build release run screenshot test test-dev test-asan bench fuzz clean
+.PHONY: all setup build release run screenshot test test-dev test-asan test-release bench fuzz clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -24,8 +24,9 @@ run: release
 screenshot: release
 	scripts/screenshot.sh build/release/window/simulationsfeld docs/screenshot.png
 
-# Every test, in the debug build and again under AddressSanitizer and UBSan.
-test: test-dev test-asan
+# Every test, in the debug build and again under AddressSanitizer and UBSan; the core tests
+# in the optimised build, where the golden runs must give the same hashes.
+test: test-dev test-asan test-release
 
 test-dev: build
 	ctest --preset dev
@@ -34,6 +35,12 @@ test-asan: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The core tests at -O3, in the tree `make run` and `make bench` use; only they are built.
+test-release: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target core_tests
+	ctest --preset release-core
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release
