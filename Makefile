@@ -1,5 +1,6 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup build release run screenshot test test-dev test-asan test-release bench fuzz clean
+.PHONY: all setup build release run screenshot test test-dev test-asan test-release test-cross \
+	test-cross-windows test-cross-arm64 bench fuzz clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -25,8 +26,9 @@ screenshot: release
 	scripts/screenshot.sh build/release/window/simulationsfeld docs/screenshot.png
 
 # Every test, in the debug build and again under AddressSanitizer and UBSan; the core tests
-# in the optimised build, where the golden runs must give the same hashes.
-test: test-dev test-asan test-release
+# in the optimised build and cross-built for Windows and arm64, where the golden runs must
+# give the same hashes.
+test: test-dev test-asan test-release test-cross
 
 test-dev: build
 	ctest --preset dev
@@ -41,6 +43,20 @@ test-release: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target core_tests
 	ctest --preset release-core
+
+test-cross: test-cross-windows test-cross-arm64
+
+# The core and its tests for Windows x86-64 (MinGW-w64), run under Wine.
+test-cross-windows: setup
+	cmake --preset cross-windows
+	cmake --build --preset cross-windows -j $(JOBS)
+	ctest --preset cross-windows
+
+# The core and its tests for Linux arm64, run under qemu-user.
+test-cross-arm64: setup
+	cmake --preset cross-arm64
+	cmake --build --preset cross-arm64 -j $(JOBS)
+	ctest --preset cross-arm64
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release

@@ -14,14 +14,18 @@ inline constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 /// The error flags raised (and not cleared) so far.
 inline int RaisedFlags() noexcept {
 #if defined(__x86_64__)
-    // What fetestexcept reads, without the call: the x87 status word and the SSE control
-    // and status register keep these flags at the same bit positions.
+    // x86-64, Linux and Windows alike: long double arithmetic sets the x87 status word and
+    // float arithmetic the SSE control and status register. This is what fetestexcept
+    // reads on both (glibc's and MinGW-w64's), without the call: both registers keep
+    // these flags at the bit positions of FE_INVALID, FE_DIVBYZERO and FE_OVERFLOW.
     unsigned short x87;
     unsigned int sse;
     __asm__ __volatile__("fnstsw %0" : "=m"(x87) : : "memory");
     __asm__ __volatile__("stmxcsr %0" : "=m"(sse) : : "memory");
     return static_cast<int>(x87 | sse) & kErrorFlags;
 #else
+    // Elsewhere the C library reads the target's own register: on arm64 the FPSR, which the
+    // software binary128 arithmetic behind long double raises as the hardware does.
     return std::fetestexcept(kErrorFlags);
 #endif
 }

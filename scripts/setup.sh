@@ -2,6 +2,7 @@
 # Installs the Debian packages Simulationsfeld needs, in one of two sets:
 #   setup.sh run    building and running the program (what `make run` calls)
 #   setup.sh test   all of the above, and everything the tests, benchmarks and fuzzing use
+#                   (the cross compilers, Wine and qemu-user among them)
 # Safe to run again: it installs only what is missing, and says what.
 set -euo pipefail
 
@@ -28,6 +29,9 @@ test_packages=(
     desktop-file-utils
     # benchmarks: the start-up timer's own X client watches map and damage events
     libx11-dev libxdamage-dev
+    # the core cross-built and run: Windows x86-64 under Wine, Linux arm64 under qemu-user,
+    # each with GoogleTest built from Debian's sources
+    g++-mingw-w64-x86-64 wine64 g++-aarch64-linux-gnu qemu-user-static googletest
 )
 
 fail() {

@@ -1,0 +1,33 @@
+# Windows x86-64 with MinGW-w64 (Debian g++-mingw-w64-x86-64), the tests run under Wine.
+# Its long double is the x87 80-bit format, as on x86-64 Linux. The posix thread model gives
+# GoogleTest a complete standard thread library; -static leaves no DLL to find at run time.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# CTest and GoogleTest's discovery run the programs under Wine, in a prefix of this build
+# tree's own (made on the first start), quiet, without the Mono and Gecko installers a new
+# prefix would otherwise offer, and without the menu builder, which writes desktop entries
+# into the user's home.
+find_program(SIMULATIONSFELD_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(SIMULATIONSFELD_WINE64 wine64)
+if(NOT SIMULATIONSFELD_WINE64)
+    message(FATAL_ERROR "wine64 not found: run scripts/setup.sh test")
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    env
+    WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+    WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+    ${SIMULATIONSFELD_WINE64})
