@@ -30,8 +30,9 @@ test_packages=(
     # benchmarks: the start-up timer's own X client watches map and damage events
     libx11-dev libxdamage-dev
     # the core cross-built and run: Windows x86-64 under Wine, Linux arm64 under qemu-user,
-    # each with GoogleTest built from Debian's sources
-    g++-mingw-w64-x86-64 wine64 g++-aarch64-linux-gnu qemu-user-static googletest
+    # each with GoogleTest built from Debian's sources (MinGW-w64 with the posix thread
+    # model only: its win32 twin would add 180 MB for nothing)
+    g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user-static googletest
 )
 
 fail() {
