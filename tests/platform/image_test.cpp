@@ -1,37 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QImage>
-#include <QObject>
-#include <QPaintEvent>
 #include <QPixmap>
 #include <QRegion>
 #include <QTest>
 
 #include <utility>
 
+#include "paint_recorder.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "qt_test_support.h"
 
 namespace {
-
-// Records the regions of the paint events a widget receives.
-class PaintRecorder final : public QObject {
-public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-    QRegion painted;
-};
 
 struct ImageOnForm : testing::Test {
     TForm form;

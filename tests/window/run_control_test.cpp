@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEvent>
-#include <QObject>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "core/ball.h"
+#include "paint_recorder.h"
 #include "platform/application.h"
 #include "window/field_drawing.h"
 #include "window_test_support.h"
@@ -210,22 +208,11 @@ TEST_F(SimulationWindow, AFailingTickIsReportedAndTheTimerGoesOn) {
 }
 
 TEST_F(SimulationWindow, ATickRepaintsOnlyWhereTheDiscsWereAndAre) {
-    class PaintRecorder final : public QObject {
-    public:
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                painted += static_cast<QPaintEvent*>(event)->region();
-            }
-            return QObject::eventFilter(watched, event);
-        }
-        QRegion painted;
-    } recorder;
-
     ASSERT_TRUE(ShowActive(form->Widget()));
     form->StartButtonClick();
     form->FlugTimer.SetEnabled(false);
     QApplication::processEvents();
-    form->SimulationImage.Widget()->installEventFilter(&recorder);
+    PaintRecorder recorder(form->SimulationImage.Widget());
     QRegion changed;
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         changed += DiscRect(Balls[i]);
