@@ -16,8 +16,7 @@ constexpr TColor kRed = 255;
 
 QImage Bitmap(int width, int height, TColor fill) {
     QImage bitmap(width, height, QImage::Format_RGB32);
-    bitmap.fill(QColor(static_cast<int>(fill & 0xFF), static_cast<int>((fill >> 8) & 0xFF),
-                       static_cast<int>((fill >> 16) & 0xFF)));
+    bitmap.fill(PixelOf(fill));
     return bitmap;
 }
 
