@@ -218,29 +218,13 @@ TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
 }
 
 TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
-    QImage bitmap = Bitmap(40, 30, kRed);
-    TCanvas canvas(bitmap, nullptr);
-    canvas.Pen.Width = 5;
-    canvas.Pen.Mode = pmCopy;
-    canvas.Brush.Color = clWhite;
-    canvas.Rectangle(2, 3, 38, 27);
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            const bool inside = x >= 2 && x < 38 && y >= 3 && y < 27;
-            const bool interior = x >= 7 && x < 33 && y >= 8 && y < 22;
-            const TColor expected = !inside ? kRed : interior ? clWhite : clBlack;
-            ASSERT_EQ(canvas.Pixel(x, y), expected) << "at " << x << "," << y;
-        }
-    }
-}
-
-TEST(Canvas, ARectangleNoWiderThanTwoPensIsAllFrame) {
-    // The frame of a field in a window shrunk to a few pixels: the pen from both sides
-    // covers everything, and no white is left between.
+    // Down to the frame of a field in a window shrunk to a few pixels: no wider or higher
+    // than two pens, the pen from both sides covers everything, and no white is left between.
     struct Case {
         int x1, y1, x2, y2;
     };
     const Case cases[] = {
+        {2, 3, 38, 27},  // 36 × 24: a frame round a white interior
         {2, 3, 8, 27},   // 6 wide
         {2, 3, 38, 12},  // 9 high
         {2, 3, 12, 13},  // 10 × 10: no interior
