@@ -123,7 +123,8 @@ TEST_F(SimulationWindow, WithTheDefaultValuesTheBallsFirstTouchOnTick17) {
 TEST_F(SimulationWindow, StartWhileRunningClearsTheTracksAndRestartsInItsRhythm) {
     form->StartButtonClick();
     Ticks(5);
-    QTest::qWait(20);  // the timer runs on its own meanwhile; no timing is checked
+    // Until 10 ms of the 50 have gone, so that a restart would show; no timing is checked.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->FlugTimer.Timer()->remainingTime() <= 40; }));
     const int remaining = form->FlugTimer.Timer()->remainingTime();
     form->Ball1yposSpinEdit.SetValue(300);
     form->StartButtonClick();
