@@ -7,12 +7,19 @@
 
 #include "platform/event_watcher.h"
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, new QLabel(parent->Widget())) {
+TLabel::TLabel(TWinControl* parent)
+    : TControl(parent, new QLabel(parent->Widget())),
+      // Sizes the label again when the font it inherits changes.
+      fontWatcher_(new platform_detail::EventWatcher(Widget(), QEvent::FontChange,
+                                                     [this] { AdjustSize(); })) {
     // The captions carry no accelerator keys and no markup.
     static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
-    // Sizes the label again when the font it inherits changes. Owned by the widget, which
-    // goes with this label.
-    new platform_detail::EventWatcher(Widget(), QEvent::FontChange, [this] { AdjustSize(); });
+}
+
+// The watcher goes first: the widget outlives this part of the object by a little, and
+// must not call back into it.
+TLabel::~TLabel() {
+    delete fontWatcher_;
 }
 
 void TLabel::SetCaption(std::string_view caption) {

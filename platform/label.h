@@ -11,6 +11,7 @@
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
+    ~TLabel() override;
 
     /// The text shown.
     void SetCaption(std::string_view caption);
@@ -24,4 +25,5 @@ private:
     void AdjustSize();
 
     bool autoSize_ = true;
+    platform_detail::EventWatcher* fontWatcher_;  // owned by the widget; removed before this goes
 };
