@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/event_watcher.h"
+#include "platform/qt_string.h"
 
 TLabel::TLabel(TWinControl* parent)
     : TControl(parent, new QLabel(parent->Widget())),
@@ -23,8 +24,7 @@ TLabel::~TLabel() {
 }
 
 void TLabel::SetCaption(std::string_view caption) {
-    static_cast<QLabel*>(Widget())->setText(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    static_cast<QLabel*>(Widget())->setText(platform_detail::ToQString(caption));
     AdjustSize();
 }
 
