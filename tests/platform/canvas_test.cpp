@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr TColor kRed = 255;
-
 QImage Bitmap(int width, int height, TColor fill) {
     QImage bitmap(width, height, QImage::Format_RGB32);
     bitmap.fill(PixelOf(fill));
@@ -24,7 +22,7 @@ QImage Bitmap(int width, int height, TColor fill) {
 void BallPen(TCanvas& canvas) {
     canvas.Pen.Width = 2;
     canvas.Pen.Mode = pmNotXor;
-    canvas.Brush.Color = kRed;
+    canvas.Brush.Color = clRed;
 }
 
 // The pixels of one disc, by what covers them, found by drawing it on white: black where
@@ -44,7 +42,7 @@ Coverage CoverageOf(const QRect& shape, int width, int height) {
             const TColor c = ColorAt(bitmap, x, y);
             if (c == clBlack) {
                 coverage.outline.insert({x, y});
-            } else if (c == kRed) {
+            } else if (c == clRed) {
                 coverage.fill.insert({x, y});
             } else {
                 EXPECT_EQ(c, clWhite) << "pixel " << x << "," << y << " hit twice or wrongly";
@@ -109,8 +107,8 @@ TEST_P(CanvasNotXor, ColourTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RedDiscBlackPen, CanvasNotXor,
-                         testing::Values(NotXorCase{"white", clWhite, kRed, clBlack},
-                                         NotXorCase{"red", kRed, clWhite, clAqua},
+                         testing::Values(NotXorCase{"white", clWhite, clRed, clBlack},
+                                         NotXorCase{"red", clRed, clWhite, clAqua},
                                          NotXorCase{"black", clBlack, clAqua, clWhite}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -195,7 +193,7 @@ TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
         canvas.Pen.Width = c.pen;
         canvas.Pen.Style = c.pen > 0 ? psSolid : psClear;
         canvas.Pen.Mode = pmCopy;
-        canvas.Brush.Color = kRed;
+        canvas.Brush.Color = clRed;
         canvas.Ellipse(3, 3, 3 + c.width, 3 + c.height);
         const long double a = c.width / 2.0L;
         const long double b = c.height / 2.0L;
@@ -206,7 +204,7 @@ TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
             for (int x = 0; x < bitmap.width(); ++x) {
                 const long double dx = x - 3 + 0.5L - a;
                 const long double dy = y - 3 + 0.5L - b;
-                const TColor expected = inside(dx, dy, a - c.pen, b - c.pen) ? kRed
+                const TColor expected = inside(dx, dy, a - c.pen, b - c.pen) ? clRed
                                         : inside(dx, dy, a, b)               ? clBlack
                                                                              : clWhite;
                 ASSERT_EQ(ColorAt(bitmap, x, y), expected)
@@ -232,7 +230,7 @@ TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
         {2, 3, 3, 4},    // 1 × 1
     };
     for (const Case& c : cases) {
-        QImage bitmap = Bitmap(40, 30, kRed);
+        QImage bitmap = Bitmap(40, 30, clRed);
         TCanvas canvas(bitmap, nullptr);
         canvas.Pen.Width = 5;
         canvas.Pen.Mode = pmCopy;
@@ -243,7 +241,7 @@ TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
                 const bool inside = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2;
                 const bool interior =
                     x >= c.x1 + 5 && x < c.x2 - 5 && y >= c.y1 + 5 && y < c.y2 - 5;
-                const TColor expected = !inside ? kRed : interior ? clWhite : clBlack;
+                const TColor expected = !inside ? clRed : interior ? clWhite : clBlack;
                 ASSERT_EQ(canvas.Pixel(x, y), expected)
                     << "at " << x << "," << y << " in " << c.x2 - c.x1 << "x" << c.y2 - c.y1;
             }
@@ -254,7 +252,7 @@ TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
 TEST(Canvas, ClearStylesLeaveOutTheirPart) {
     QImage bitmap = Bitmap(40, 40, clWhite);
     TCanvas canvas(bitmap, nullptr);
-    canvas.Brush.Color = kRed;
+    canvas.Brush.Color = clRed;
     canvas.Brush.Style = bsClear;
     canvas.Pen.Width = 2;
     canvas.Rectangle(0, 0, 20, 20);
@@ -263,12 +261,12 @@ TEST(Canvas, ClearStylesLeaveOutTheirPart) {
     canvas.Brush.Style = bsSolid;
     canvas.Pen.Style = psClear;
     canvas.Rectangle(20, 20, 40, 40);
-    EXPECT_EQ(canvas.Pixel(20, 20), kRed);  // the fill reaches the edge
-    EXPECT_EQ(canvas.Pixel(30, 30), kRed);
+    EXPECT_EQ(canvas.Pixel(20, 20), clRed);  // the fill reaches the edge
+    EXPECT_EQ(canvas.Pixel(30, 30), clRed);
 }
 
 TEST(Canvas, PixelsAreWrittenDirectlyAndDroppedOutsideTheBitmap) {
-    QImage bitmap = Bitmap(10, 8, kRed);
+    QImage bitmap = Bitmap(10, 8, clRed);
     TCanvas canvas(bitmap, nullptr);
     canvas.Pen.Mode = pmNotXor;  // does not apply to pixel writes
     canvas.SetPixel(3, 4, clBlack);

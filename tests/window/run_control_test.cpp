@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr TColor kRed = 255;
-
 bool SameBall(const TBall& a, const TBall& b) {
     return std::memcmp(&a, &b, sizeof(TBall)) == 0;  // bit for bit
 }
@@ -87,12 +85,12 @@ TEST_F(SimulationWindow, StartClampsTypedValuesBeforeReadingThemAndDrawsBothBall
     EXPECT_EQ(form->Ball1xposSpinEdit.Text(), "521");
 
     TBall ball1, ball2;
-    ball1.Init(521, 210, 8, 0, 22, kRed);
-    ball2.Init(400, 190, -8, 0, 16, kRed);
+    ball1.Init(521, 210, 8, 0, 22, clRed);
+    ball2.Init(400, 190, -8, 0, 16, clRed);
     EXPECT_TRUE(SameBall(Balls[1], ball1));
     EXPECT_TRUE(SameBall(Balls[2], ball2));
-    EXPECT_EQ(ColorAt(Field(), 521, 210), kRed);
-    EXPECT_EQ(ColorAt(Field(), 400, 190), kRed);
+    EXPECT_EQ(ColorAt(Field(), 521, 210), clRed);
+    EXPECT_EQ(ColorAt(Field(), 400, 190), clRed);
     ExpectEmptyFieldWithDots(FieldWithoutDiscs());
 }
 
@@ -103,8 +101,8 @@ TEST_F(SimulationWindow, TicksLeaveADotAtEachEarlierCentreAndTheDiscsWhereTheBal
     EXPECT_EQ(dots.size(), 32u);
     EXPECT_EQ(Balls[1].xpos, 100 + 16 * 8);
     EXPECT_EQ(Balls[2].xpos, 400 - 16 * 8);
-    EXPECT_EQ(ColorAt(Field(), 228, 210), kRed);
-    EXPECT_EQ(ColorAt(Field(), 272, 190), kRed);
+    EXPECT_EQ(ColorAt(Field(), 228, 210), clRed);
+    EXPECT_EQ(ColorAt(Field(), 272, 190), clRed);
     ExpectEmptyFieldWithDots(FieldWithoutDiscs(), dots);
 }
 
@@ -174,7 +172,7 @@ TEST_F(SimulationWindow, AStartBeyondTheBitmapIsDrawnClippedAndMirroredInByTheFi
     form->Ball1yposSpinEdit.SetValue(470);  // the bitmap ends at 464
     form->Ball1vxSpinEdit.SetValue(0);
     form->StartButtonClick();
-    EXPECT_EQ(ColorAt(Field(), 100, 455), kRed);
+    EXPECT_EQ(ColorAt(Field(), 100, 455), clRed);
     EXPECT_EQ(ColorAt(Field(), 100, 462), clAqua);  // the frame under the fill
     Ticks(1);
     // The first dot fell outside and was dropped; the bottom limit is 465 - 22 - 1 = 442.
