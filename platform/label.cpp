@@ -32,13 +32,6 @@ std::string TLabel::Caption() const {
     return static_cast<const QLabel*>(Widget())->text().toStdString();
 }
 
-void TLabel::SetAutoSize(bool autoSize) {
-    autoSize_ = autoSize;
-    AdjustSize();
-}
-
 void TLabel::AdjustSize() {
-    if (autoSize_) {
-        Widget()->resize(Widget()->sizeHint());
-    }
+    Widget()->resize(Widget()->sizeHint());
 }
