@@ -12,7 +12,6 @@
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
-    ~TLabel() override;
 
     /// The text shown.
     void SetCaption(std::string_view caption);
@@ -20,9 +19,4 @@ public:
 
     /// Whether the size follows the caption: always, as the window's labels need.
     bool AutoSize() const { return true; }
-
-private:
-    void AdjustSize();
-
-    platform_detail::EventWatcher* fontWatcher_;  // owned by the widget; removed before this goes
 };
