@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""The package as a new user gets it: `apt-get install ./PACKAGE.deb` on a pristine Debian 12
+root, then the installed program started there, on X11 under an Xvfb and on Wayland under a
+headless weston, both outside the root.
+
+usage: installed_run.py SOURCE_DIR PACKAGE.deb SHOT_DIR
+
+The root is a copy of scripts/pristine-root.sh's (made on the first run) with proc, dev and a
+tmpfs on /tmp mounted inside; every mount is undone however the test ends. Downloaded
+packages are kept beside the pristine root, so later runs fetch nothing. On X11 the installed
+program goes through the end-to-end run of tests/e2e (idle field, Start, Stop, weiter, tracks,
+Start again); its screenshots are saved as PNG files in SHOT_DIR. On Wayland it must ask for
+the app id of its desktop entry and show a frame.
+"""
+
+import os
+import re
+import select
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import simulation_run as e2e  # noqa: E402
+from simulation_run import Failure, check  # noqa: E402
+
+PROGRAM = "/usr/bin/simulationsfeld"
+DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
+SKIP = 77
+
+
+def run(argv, timeout=600, **kwargs):
+    return subprocess.run(argv, check=True, timeout=timeout, **kwargs)
+
+
+class Root:
+    """A throw-away copy of the pristine root, with its mounts."""
+
+    def __init__(self, workdir):
+        self.mounts = []
+        self.path = os.path.join(workdir, "root")
+
+    def make(self, source_dir):
+        pristine = run(
+            [os.path.join(source_dir, "scripts", "pristine-root.sh")],
+            timeout=1200, capture_output=True, text=True,
+        ).stdout.strip()
+        self.cache = os.path.join(os.path.dirname(pristine), "archives")
+        os.makedirs(os.path.join(self.cache, "partial"), exist_ok=True)
+        began = time.monotonic()
+        run(["cp", "-a", pristine, self.path])
+        print(f"copied the pristine root in {time.monotonic() - began:.1f} s")
+        shutil.copy("/etc/resolv.conf", os.path.join(self.path, "etc", "resolv.conf"))
+        self.mount(["-t", "proc", "proc"], "proc")
+        self.mount(["--bind", "/dev"], "dev")
+        self.mount(["-t", "tmpfs", "-o", "mode=1777", "tmpfs"], "tmp")
+        self.mount(["--bind", self.cache], "var/cache/apt/archives")
+
+    def inside(self, path):
+        return os.path.join(self.path, path.lstrip("/"))
+
+    def mount(self, args, target):
+        where = self.inside(target)
+        os.makedirs(where, exist_ok=True)
+        run(["mount", *args, where], timeout=30)
+        self.mounts.append(where)
+
+    def chroot(self, *argv, **kwargs):
+        env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8",
+               "DEBIAN_FRONTEND": "noninteractive", "HOME": "/root"}
+        return run(["chroot", self.path, *argv], env=env, **kwargs)
+
+    def close(self):
+        for where in reversed(self.mounts):
+            if subprocess.run(["umount", where]).returncode != 0:
+                subprocess.run(["umount", "--lazy", where])
+        self.mounts = []
+        mounted = [line.split()[4] for line in open("/proc/self/mountinfo")]
+        left = [m for m in mounted if m == self.path or m.startswith(self.path + "/")]
+        if left:
+            # Never delete through a mount: /dev is the host's.
+            print(f"still mounted, not removed: {left}", file=sys.stderr)
+            return False
+        subprocess.run(["rm", "-rf", "--one-file-system", self.path])
+        return True
+
+
+def install(root, deb):
+    inside = "/tmp/" + os.path.basename(deb)
+    shutil.copy(deb, root.inside(inside))
+    os.chmod(root.inside(inside), 0o644)
+    began = time.monotonic()
+    out = root.chroot(
+        "apt-get", "install", "-y", "-q", "-o", "Dpkg::Use-Pty=0", inside,
+        capture_output=True, text=True, timeout=900,
+    ).stdout
+    seconds = time.monotonic() - began
+    summary = [line for line in out.splitlines()
+               if re.match(r"(\d+ upgraded|Need to get|After this operation)", line)]
+    print(f"apt-get install ./{os.path.basename(deb)} in {seconds:.0f} s: " + "; ".join(summary))
+    status = root.chroot(
+        "dpkg-query", "-W", "-f", "${Package} ${db:Status-Abbrev}\n",
+        "simulationsfeld", "qt6-qpa-plugins", "qt6-wayland",
+        capture_output=True, text=True,
+    ).stdout
+    for line in status.splitlines():
+        name, state = line.split()[:2]
+        check(state == "ii", f"{name} is not installed on the root: {state}")
+    check(os.access(root.inside(PROGRAM), os.X_OK), f"{PROGRAM} is not installed")
+
+
+class InstalledSession(e2e.Session):
+    """The end-to-end session with the installed program, run inside the root by chroot."""
+
+    def __init__(self, root, workdir):
+        wrapper = os.path.join(workdir, "installed-program")
+        with open(wrapper, "w") as f:
+            # Only what a desktop session gives a program: the display and a home.
+            f.write("#!/bin/sh\n"
+                    f"exec chroot {shlex.quote(root.path)} /usr/bin/env -i "
+                    'DISPLAY="$DISPLAY" HOME=/root LANG=C.UTF-8 '
+                    f"{PROGRAM}\n")
+        os.chmod(wrapper, 0o755)
+        super().__init__(wrapper, workdir)
+        self.root = root
+
+    def start_x(self):
+        super().start_x()
+        # The X server's socket, where the program inside looks for it.
+        self.root.mount(["--bind", "/tmp/.X11-unix"], "tmp/.X11-unix")
+
+
+def x11_run(root, workdir, shot_dir):
+    session = InstalledSession(root, workdir)
+    try:
+        session.start_x()
+        session.start_program()
+        wm_class = subprocess.run(
+            ["xprop", "-id", session.wid, "WM_CLASS"],
+            env=session.env, capture_output=True, text=True, timeout=20, check=True,
+        ).stdout.strip()
+        print(wm_class)
+        check(f'"{DESKTOP_ID}"' in wm_class.lower(),
+              f"WM_CLASS does not name the desktop entry {DESKTOP_ID}.desktop: {wm_class}")
+        try:
+            e2e.run(session)
+        finally:
+            save_shots(session, shot_dir)
+    except Failure:
+        log = os.path.join(workdir, "program.log")
+        if os.path.exists(log):
+            print("--- program.log:\n" + open(log, errors="replace").read(), file=sys.stderr)
+        raise
+    finally:
+        session.close()
+
+
+def save_shots(session, shot_dir):
+    os.makedirs(shot_dir, exist_ok=True)
+    for i, shot in enumerate(session.shots.values()):
+        png = os.path.join(shot_dir, f"installed-{i:02}-{shot.name}.png")
+        run(["convert", "ppm:-", "-strip", "png24:" + png], input=shot.ppm, timeout=60)
+    print(f"screenshots of the installed program in {shot_dir}")
+
+
+def wayland_run(root, workdir):
+    runtime = os.path.join(workdir, "wayland-runtime")
+    os.mkdir(runtime, 0o700)
+    socket = "simulationsfeld-package"
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": runtime}
+    log = open(os.path.join(workdir, "weston.log"), "wb")
+    weston = subprocess.Popen(
+        ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0"],
+        env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+        preexec_fn=e2e._die_with_parent,
+    )
+    program = None
+    try:
+        deadline = time.monotonic() + 20
+        while not os.path.exists(os.path.join(runtime, socket)):
+            check(weston.poll() is None, f"weston ended: {open(log.name).read()}")
+            check(time.monotonic() < deadline, "weston made no socket within 20 s")
+            time.sleep(0.1)
+        root.mount(["--bind", runtime], "tmp/wayland-runtime")
+        # A Wayland desktop's session: no X display at all.
+        program = subprocess.Popen(
+            ["chroot", root.path, "/usr/bin/env", "-i", "HOME=/root", "LANG=C.UTF-8",
+             "XDG_RUNTIME_DIR=/tmp/wayland-runtime", f"WAYLAND_DISPLAY={socket}",
+             "XDG_SESSION_TYPE=wayland", "WAYLAND_DEBUG=1", PROGRAM],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            preexec_fn=e2e._die_with_parent,
+        )
+        seen = b""
+        app_id = re.compile(rb"xdg_toplevel@\d+\.set_app_id\(\"([^\"]*)\"\)")
+        deadline = time.monotonic() + 20
+
+        def framed():
+            attach = seen.find(b".attach(wl_buffer@")
+            return attach >= 0 and seen.find(b".commit()", attach) >= 0
+
+        while not (app_id.search(seen) and framed()):
+            remaining = deadline - time.monotonic()
+            check(remaining > 0, "no frame on Wayland within 20 s:\n"
+                  + seen.decode(errors="replace")[-3000:])
+            ready, _, _ = select.select([program.stderr], [], [], remaining)
+            chunk = os.read(program.stderr.fileno(), 65536) if ready else b""
+            check(chunk or not ready, "the program ended on Wayland (exit "
+                  f"{program.wait()}):\n" + seen.decode(errors="replace")[-3000:])
+            seen += chunk
+        got = app_id.search(seen).group(1).decode()
+        check(got == DESKTOP_ID, f"Wayland app id '{got}', not the desktop entry's {DESKTOP_ID}")
+        print(f"on Wayland: app id '{got}', a frame committed, natively (no X display)")
+    finally:
+        for proc in (program, weston):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    source_dir, deb, shot_dir = (os.path.abspath(a) for a in sys.argv[1:])
+    if os.geteuid() != 0:
+        print("skipped: installing on a Debian root needs root (chroot, mount)")
+        return SKIP
+    check(os.path.isfile(deb), f"{deb} does not exist: run make package")
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda *_: sys.exit(1))
+    began = time.monotonic()
+    workdir = tempfile.mkdtemp(prefix="simulationsfeld-root-", dir="/var/tmp")
+    root = Root(workdir)
+    try:
+        root.make(source_dir)
+        install(root, deb)
+        x11_run(root, workdir, shot_dir)
+        wayland_run(root, workdir)
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
+        detail = getattr(failure, "stderr", None) or getattr(failure, "stdout", None) or ""
+        print(f"FAILED: {failure}\n{detail if isinstance(detail, str) else detail.decode()}",
+              file=sys.stderr)
+        return 1
+    finally:
+        if root.close():
+            shutil.rmtree(workdir, ignore_errors=True)
+    print(f"installed package ran on X11 and Wayland; {time.monotonic() - began:.0f} s in all")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
