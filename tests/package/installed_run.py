@@ -207,9 +207,12 @@ def wayland_run(root, workdir):
             check(remaining > 0, "no frame on Wayland within 20 s:\n"
                   + seen.decode(errors="replace")[-3000:])
             ready, _, _ = select.select([program.stderr], [], [], remaining)
-            chunk = os.read(program.stderr.fileno(), 65536) if ready else b""
-            check(chunk or not ready, "the program ended on Wayland (exit "
-                  f"{program.wait()}):\n" + seen.decode(errors="replace")[-3000:])
+            if not ready:
+                continue
+            chunk = os.read(program.stderr.fileno(), 65536)
+            if not chunk:
+                raise Failure(f"the program ended on Wayland (exit {program.wait()}):\n"
+                              + seen.decode(errors="replace")[-3000:])
             seen += chunk
         got = app_id.search(seen).group(1).decode()
         check(got == DESKTOP_ID, f"Wayland app id '{got}', not the desktop entry's {DESKTOP_ID}")
