@@ -4,7 +4,7 @@
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
-VERSION := $(shell sed -n 's/^project(Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DEB := build/package/simulationsfeld_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
 
 all: build
@@ -65,7 +65,7 @@ test-package: setup
 # What `setup.sh run` and `setup.sh test` install on a pristine Debian 12 root, and a build
 # and start of the program there with the run set alone (a few minutes).
 footprint: setup
-	scripts/footprint.sh
+	scripts/footprint.py
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release

@@ -3,11 +3,11 @@
 root, then the installed program started there, on X11 under an Xvfb and on Wayland under a
 headless weston, both outside the root.
 
-usage: installed_run.py SOURCE_DIR PACKAGE.deb SHOT_DIR
+usage: installed_run.py PACKAGE.deb SHOT_DIR
 
 The root is a copy of scripts/pristine-root.sh's (made on the first run) with proc, dev and a
-tmpfs on /tmp mounted inside; every mount is undone however the test ends. Downloaded
-packages are kept beside the pristine root, so later runs fetch nothing. On X11 the installed
+tmpfs on /tmp mounted inside (scripts/debian_root.py); every mount is undone however the test
+ends. Downloaded packages are kept beside the pristine root, so later runs fetch nothing. On X11 the installed
 program goes through the end-to-end run of tests/e2e (idle field, Start, Stop, weiter, tracks,
 Start again); its screenshots are saved as PNG files in SHOT_DIR. On Wayland it must ask for
 the app id of its desktop entry and show a frame.
@@ -24,69 +24,15 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+_here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(_here, "..", "e2e"), os.path.join(_here, "..", "..", "scripts")]
 import simulation_run as e2e  # noqa: E402
+from debian_root import Root, run  # noqa: E402
 from simulation_run import Failure, check  # noqa: E402
 
 PROGRAM = "/usr/bin/simulationsfeld"
 DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
 SKIP = 77
-
-
-def run(argv, timeout=600, **kwargs):
-    return subprocess.run(argv, check=True, timeout=timeout, **kwargs)
-
-
-class Root:
-    """A throw-away copy of the pristine root, with its mounts."""
-
-    def __init__(self, workdir):
-        self.mounts = []
-        self.path = os.path.join(workdir, "root")
-
-    def make(self, source_dir):
-        pristine = run(
-            [os.path.join(source_dir, "scripts", "pristine-root.sh")],
-            timeout=1200, capture_output=True, text=True,
-        ).stdout.strip()
-        self.cache = os.path.join(os.path.dirname(pristine), "archives")
-        os.makedirs(os.path.join(self.cache, "partial"), exist_ok=True)
-        began = time.monotonic()
-        run(["cp", "-a", pristine, self.path])
-        print(f"copied the pristine root in {time.monotonic() - began:.1f} s")
-        shutil.copy("/etc/resolv.conf", os.path.join(self.path, "etc", "resolv.conf"))
-        self.mount(["-t", "proc", "proc"], "proc")
-        self.mount(["--bind", "/dev"], "dev")
-        self.mount(["-t", "tmpfs", "-o", "mode=1777", "tmpfs"], "tmp")
-        self.mount(["--bind", self.cache], "var/cache/apt/archives")
-
-    def inside(self, path):
-        return os.path.join(self.path, path.lstrip("/"))
-
-    def mount(self, args, target):
-        where = self.inside(target)
-        os.makedirs(where, exist_ok=True)
-        run(["mount", *args, where], timeout=30)
-        self.mounts.append(where)
-
-    def chroot(self, *argv, **kwargs):
-        env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8",
-               "DEBIAN_FRONTEND": "noninteractive", "HOME": "/root"}
-        return run(["chroot", self.path, *argv], env=env, **kwargs)
-
-    def close(self):
-        for where in reversed(self.mounts):
-            if subprocess.run(["umount", where]).returncode != 0:
-                subprocess.run(["umount", "--lazy", where])
-        self.mounts = []
-        mounted = [line.split()[4] for line in open("/proc/self/mountinfo")]
-        left = [m for m in mounted if m == self.path or m.startswith(self.path + "/")]
-        if left:
-            # Never delete through a mount: /dev is the host's.
-            print(f"still mounted, not removed: {left}", file=sys.stderr)
-            return False
-        subprocess.run(["rm", "-rf", "--one-file-system", self.path])
-        return True
 
 
 def install(root, deb):
@@ -229,9 +175,9 @@ def wayland_run(root, workdir):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    source_dir, deb, shot_dir = (os.path.abspath(a) for a in sys.argv[1:])
+    deb, shot_dir = (os.path.abspath(a) for a in sys.argv[1:])
     if os.geteuid() != 0:
         print("skipped: installing on a Debian root needs root (chroot, mount)")
         return SKIP
@@ -242,7 +188,7 @@ def main():
     workdir = tempfile.mkdtemp(prefix="simulationsfeld-root-", dir="/var/tmp")
     root = Root(workdir)
     try:
-        root.make(source_dir)
+        root.make()
         install(root, deb)
         x11_run(root, workdir, shot_dir)
         wayland_run(root, workdir)
