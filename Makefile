@@ -35,7 +35,7 @@ run: setup-run
 
 # A run photographed under Xvfb, for the README: docs/screenshot.png.
 screenshot: release
-	scripts/screenshot.sh build/release/window/simulationsfeld docs/screenshot.png
+	scripts/screenshot.py build/release/window/simulationsfeld docs/screenshot.png
 
 # The Debian package, build/package/simulationsfeld_<version>_<arch>.deb, checked by lintian,
 # appstreamcli, desktop-file-validate and man.
