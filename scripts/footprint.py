@@ -19,12 +19,11 @@ import sys
 import tempfile
 import time
 
-_here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [_here, os.path.join(_here, "..", "tests", "e2e")]
-import simulation_run as e2e  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from debian_root import Root, run  # noqa: E402
+from xsession import XSession, exit_on_signals  # noqa: E402
 
-SOURCE = os.path.dirname(_here)
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SIZE = re.compile(r"([\d.,]+) ([kMG]?B)")
 UNITS = {"B": 1e-6, "kB": 1e-3, "MB": 1.0, "GB": 1e3}
 
@@ -73,7 +72,7 @@ def copy_sources(root):
 
 def make_run(root, workdir, screenshot):
     """`make run` in the root, after `setup.sh run`: the window must appear."""
-    session = e2e.Session("/bin/false", workdir)
+    session = XSession(workdir)
     make = None
     try:
         session.start_x()
@@ -117,8 +116,7 @@ def main():
         sys.exit("footprint: chroot and mount need root")
     screenshot = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/footprint-run.png")
     os.makedirs(os.path.dirname(screenshot), exist_ok=True)
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, lambda *_: sys.exit(1))
+    exit_on_signals()
     workdir = tempfile.mkdtemp(prefix="simulationsfeld-footprint-", dir="/var/tmp")
     root = Root(workdir)
     rows = []

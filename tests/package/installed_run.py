@@ -16,9 +16,7 @@ the app id of its desktop entry and show a frame.
 import os
 import re
 import select
-import shlex
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -27,8 +25,10 @@ import time
 _here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(_here, "..", "e2e"), os.path.join(_here, "..", "..", "scripts")]
 import simulation_run as e2e  # noqa: E402
-from debian_root import Root, run  # noqa: E402
-from simulation_run import Failure, check  # noqa: E402
+from debian_root import Root  # noqa: E402
+from xsession import (  # noqa: E402
+    Failure, XSession, check, die_with_parent, exit_on_signals, stop,
+)
 
 PROGRAM = "/usr/bin/simulationsfeld"
 DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
@@ -59,58 +59,36 @@ def install(root, deb):
     check(os.access(root.inside(PROGRAM), os.X_OK), f"{PROGRAM} is not installed")
 
 
-class InstalledSession(e2e.Session):
-    """The end-to-end session with the installed program, run inside the root by chroot."""
-
-    def __init__(self, root, workdir):
-        wrapper = os.path.join(workdir, "installed-program")
-        with open(wrapper, "w") as f:
-            # Only what a desktop session gives a program: the display and a home.
-            f.write("#!/bin/sh\n"
-                    f"exec chroot {shlex.quote(root.path)} /usr/bin/env -i "
-                    'DISPLAY="$DISPLAY" HOME=/root LANG=C.UTF-8 '
-                    f"{PROGRAM}\n")
-        os.chmod(wrapper, 0o755)
-        super().__init__(wrapper, workdir)
-        self.root = root
-
-    def start_x(self):
-        super().start_x()
-        # The X server's socket, where the program inside looks for it.
-        self.root.mount(["--bind", "/tmp/.X11-unix"], "tmp/.X11-unix")
-
-
 def x11_run(root, workdir, shot_dir):
-    session = InstalledSession(root, workdir)
-    try:
-        session.start_x()
-        session.start_program()
-        wm_class = subprocess.run(
-            ["xprop", "-id", session.wid, "WM_CLASS"],
-            env=session.env, capture_output=True, text=True, timeout=20, check=True,
-        ).stdout.strip()
-        print(wm_class)
-        check(f'"{DESKTOP_ID}"' in wm_class.lower(),
-              f"WM_CLASS does not name the desktop entry {DESKTOP_ID}.desktop: {wm_class}")
+    """The end-to-end run of tests/e2e with the installed program, run in the root."""
+    with XSession(workdir) as session:
         try:
+            session.start_x()
+            # The X server's socket, where the program inside looks for it.
+            root.mount(["--bind", "/tmp/.X11-unix"], "tmp/.X11-unix")
+            # Only what a desktop session gives a program: the display and a home.
+            session.start_program("chroot", [
+                root.path, "/usr/bin/env", "-i", f"DISPLAY={session.env['DISPLAY']}",
+                "HOME=/root", "LANG=C.UTF-8", PROGRAM,
+            ])
+            wm_class = subprocess.run(
+                ["xprop", "-id", session.wid, "WM_CLASS"],
+                env=session.env, capture_output=True, text=True, timeout=20, check=True,
+            ).stdout.strip()
+            print(wm_class)
+            check(f'"{DESKTOP_ID}"' in wm_class.lower(),
+                  f"WM_CLASS does not name the desktop entry {DESKTOP_ID}.desktop: {wm_class}")
             e2e.run(session)
+        except Failure:
+            text = session.log_text("program.log")
+            if text:
+                print("--- program.log:\n" + text, file=sys.stderr)
+            raise
         finally:
-            save_shots(session, shot_dir)
-    except Failure:
-        log = os.path.join(workdir, "program.log")
-        if os.path.exists(log):
-            print("--- program.log:\n" + open(log, errors="replace").read(), file=sys.stderr)
-        raise
-    finally:
-        session.close()
-
-
-def save_shots(session, shot_dir):
-    os.makedirs(shot_dir, exist_ok=True)
-    for i, shot in enumerate(session.shots.values()):
-        png = os.path.join(shot_dir, f"installed-{i:02}-{shot.name}.png")
-        run(["convert", "ppm:-", "-strip", "png24:" + png], input=shot.ppm, timeout=60)
-    print(f"screenshots of the installed program in {shot_dir}")
+            os.makedirs(shot_dir, exist_ok=True)
+            for i, shot in enumerate(session.shots.values()):
+                shot.save_png(os.path.join(shot_dir, f"installed-{i:02}-{shot.name}.png"))
+            print(f"screenshots of the installed program in {shot_dir}")
 
 
 def wayland_run(root, workdir):
@@ -122,7 +100,7 @@ def wayland_run(root, workdir):
     weston = subprocess.Popen(
         ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0"],
         env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-        preexec_fn=e2e._die_with_parent,
+        preexec_fn=die_with_parent,
     )
     program = None
     try:
@@ -138,7 +116,7 @@ def wayland_run(root, workdir):
              "XDG_RUNTIME_DIR=/tmp/wayland-runtime", f"WAYLAND_DISPLAY={socket}",
              "XDG_SESSION_TYPE=wayland", "WAYLAND_DEBUG=1", PROGRAM],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-            preexec_fn=e2e._die_with_parent,
+            preexec_fn=die_with_parent,
         )
         seen = b""
         app_id = re.compile(rb"xdg_toplevel@\d+\.set_app_id\(\"([^\"]*)\"\)")
@@ -165,13 +143,8 @@ def wayland_run(root, workdir):
         print(f"on Wayland: app id '{got}', a frame committed, natively (no X display)")
     finally:
         for proc in (program, weston):
-            if proc and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            if proc:
+                stop(proc)
 
 
 def main():
@@ -182,8 +155,7 @@ def main():
         print("skipped: installing on a Debian root needs root (chroot, mount)")
         return SKIP
     check(os.path.isfile(deb), f"{deb} does not exist: run make package")
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, lambda *_: sys.exit(1))
+    exit_on_signals()
     began = time.monotonic()
     workdir = tempfile.mkdtemp(prefix="simulationsfeld-root-", dir="/var/tmp")
     root = Root(workdir)
