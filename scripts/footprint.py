@@ -5,7 +5,10 @@ their download and disk sizes). In between it builds and starts the program with
 with the run set alone (under an Xvfb outside the root), and makes and checks the package
 with `make package` with the package set.
 
-usage: footprint.py [SCREENSHOT.png]      (`make footprint`; root only; a few minutes)
+usage: footprint.py [--run-only] [SCREENSHOT.png]    (`make footprint`; root only; minutes)
+
+With --run-only it stops after `make run`: the package test's check that the run set is
+enough to build and start the program.
 
 The sources are the work tree's files as they are now (tracked and untracked, without
 ignored ones such as build/).
@@ -112,9 +115,15 @@ def make_run(root, workdir, screenshot):
 
 
 def main():
+    args = sys.argv[1:]
+    run_only = "--run-only" in args
+    args = [a for a in args if a != "--run-only"]
+    if len(args) > 1 or any(a.startswith("-") for a in args):
+        sys.exit(__doc__)
     if os.geteuid() != 0:
-        sys.exit("footprint: chroot and mount need root")
-    screenshot = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/footprint-run.png")
+        print("footprint: skipped: chroot and mount need root")
+        return 77
+    screenshot = os.path.abspath(args[0] if args else "build/footprint-run.png")
     os.makedirs(os.path.dirname(screenshot), exist_ok=True)
     exit_on_signals()
     workdir = tempfile.mkdtemp(prefix="simulationsfeld-footprint-", dir="/var/tmp")
@@ -126,13 +135,22 @@ def main():
         base = installed(root)
         rows.append(("setup.sh run", *setup(root, "run")))
         build_seconds = make_run(root, workdir, screenshot)
-        rows.append(("setup.sh package", *setup(root, "package")))
-        began = time.monotonic()
-        package = root.chroot("sh", "-c", "cd /tmp/src && make package", capture_output=True,
-                              text=True, timeout=1800).stdout
-        package_seconds = time.monotonic() - began
-        check_line = [line for line in package.splitlines() if line.startswith("check-package:")]
-        rows.append(("setup.sh test", *setup(root, "test")))
+        if not run_only:
+            rows.append(("setup.sh package", *setup(root, "package")))
+            began = time.monotonic()
+            package = root.chroot("sh", "-c", "cd /tmp/src && make package",
+                                  capture_output=True, text=True, timeout=1800).stdout
+            package_seconds = time.monotonic() - began
+            check_line = [line for line in package.splitlines()
+                          if line.startswith("check-package:")]
+            rows.append(("setup.sh test", *setup(root, "test")))
+    except subprocess.CalledProcessError as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        for text in (failure.stdout, failure.stderr):
+            if text:
+                print(text[-4000:] if isinstance(text, str) else text[-4000:].decode(),
+                      file=sys.stderr)
+        return 1
     finally:
         # Only a copy with nothing mounted in it any more is removed.
         if root.close():
@@ -145,8 +163,10 @@ def main():
               f"({seconds:.0f} s); from pristine: {total[0]} packages, {total[1]:.1f} MB, "
               f"{total[2]:.1f} MB")
     print(f"make run with the run set alone: window after {build_seconds:.0f} s; {screenshot}")
-    print(f"make package with the package set: {package_seconds:.0f} s; {check_line[-1]}")
+    if not run_only:
+        print(f"make package with the package set: {package_seconds:.0f} s; {check_line[-1]}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
