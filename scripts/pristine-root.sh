@@ -27,10 +27,12 @@ host_mirror() {
     local sources=/etc/apt/sources.list.d/debian.sources
     if [ -f "$sources" ]; then
         awk -v suite="$suite" '
-            /^[[:space:]]*$/ { if (uri != "" && has_suite) { print uri; exit } uri = ""; has_suite = 0; next }
+            function found() { return uri != "" && has_suite && is_deb }
+            /^[[:space:]]*$/ { if (found()) { print uri; exit } uri = ""; has_suite = is_deb = 0; next }
+            /^Types:/ { for (i = 2; i <= NF; i++) if ($i == "deb") is_deb = 1 }
             /^URIs:/ { uri = $2 }
             /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) has_suite = 1 }
-            END { if (uri != "" && has_suite) print uri }
+            END { if (found()) print uri }
         ' "$sources" | head -n1
     elif [ -f /etc/apt/sources.list ]; then
         awk -v suite="$suite" '$1 == "deb" && $3 == suite { print $2; exit }' /etc/apt/sources.list
