@@ -20,6 +20,7 @@ class Root:
     def __init__(self, workdir):
         self.mounts = []
         self.path = os.path.join(workdir, "root")
+        self.cache = None
 
     def make(self):
         pristine = run(
@@ -46,10 +47,13 @@ class Root:
         run(["mount", *args, where], timeout=30)
         self.mounts.append(where)
 
-    def chroot(self, *argv, **kwargs):
+    def chroot(self, *argv, apt=False, **kwargs):
+        """Runs argv in the root. apt=True: it installs packages, so it waits for any other
+        copy's apt, which shares the download folder and its lock."""
         env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8",
                "DEBIAN_FRONTEND": "noninteractive", "HOME": "/root"}
-        return run(["chroot", self.path, *argv], env=env, **kwargs)
+        lock = ["flock", os.path.join(self.cache, ".apt-lock")] if apt else []
+        return run([*lock, "chroot", self.path, *argv], env=env, **kwargs)
 
     def close(self):
         for where in reversed(self.mounts):

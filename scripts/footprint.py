@@ -46,8 +46,8 @@ def setup(root, set_name):
     """Runs setup.sh SET in the root: (packages added, MB to download, MB on disk, seconds)."""
     before = installed(root)
     began = time.monotonic()
-    out = root.chroot("/tmp/src/scripts/setup.sh", set_name, capture_output=True, text=True,
-                      timeout=1800).stdout
+    out = root.chroot("/tmp/src/scripts/setup.sh", set_name, apt=True, capture_output=True,
+                      text=True, timeout=1800).stdout
     seconds = time.monotonic() - began
     download = sum(megabytes(m.group(1)) for m in re.finditer(
         r"Need to get (?:[\d.,]+ [kMG]?B/)?([\d.,]+ [kMG]?B) of archives", out))

@@ -42,7 +42,7 @@ def install(root, deb):
     began = time.monotonic()
     out = root.chroot(
         "apt-get", "install", "-y", "-q", "-o", "Dpkg::Use-Pty=0", inside,
-        capture_output=True, text=True, timeout=900,
+        apt=True, capture_output=True, text=True, timeout=1500,
     ).stdout
     seconds = time.monotonic() - began
     summary = [line for line in out.splitlines()
