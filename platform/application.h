@@ -20,6 +20,9 @@ using TExceptionEvent = std::function<void(const std::exception_ptr& error)>;
 class TApplication {
 public:
     TApplication();
+    /// Destroys nothing: what Finalize has not destroyed (the program ends through exit()
+    /// from inside the message loop) is left to the end of the process, since Qt's own
+    /// static objects are already gone when this one is destroyed.
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
