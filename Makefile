@@ -22,7 +22,7 @@ run: release
 
 # A run photographed under Xvfb, for the README: docs/screenshot.png.
 screenshot: release
-	scripts/screenshot.sh build/release/window/simulationsfeld docs/screenshot.png
+	scripts/screenshot.py build/release/window/simulationsfeld docs/screenshot.png
 
 # Every test, in the debug build and again under AddressSanitizer and UBSan.
 test: test-dev test-asan

@@ -17,31 +17,19 @@ Only the Python standard library is used.
 """
 
 import argparse
-import ctypes
 import os
 import select
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-START = (576 + 37, 324 + 12)  # the middle of the Start button, in client coordinates
-FIELD = (560, 465)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from xsession import FIELD, START, Failure, XSession, exit_on_signals, is_red, stop  # noqa: E402
+
 SETTLE_S = 1.0
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-PR_SET_PDEATHSIG = 1
-_libc = ctypes.CDLL(None, use_errno=True)
-
-
-class Failure(Exception):
-    pass
-
-
-def _die_with_parent():
-    # Xvfb, the probe and what it launched go when this script goes, even if it is killed.
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def cpu_ticks(pid):
@@ -62,118 +50,41 @@ def memory_kb(pid):
     return values["VmRSS"], values["VmHWM"]
 
 
-class Session:
-    def __init__(self, workdir):
-        self.workdir = workdir
-        self.env = {
-            k: v
-            for k, v in os.environ.items()
-            if k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS")
-        }
-        self.env["QT_QPA_PLATFORM"] = "xcb"
-        runtime = os.path.join(workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env["XDG_RUNTIME_DIR"] = runtime
-        self.xvfb = None
-
-    def start_x(self):
-        read_end, write_end = os.pipe()
-        log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
-        # -displayfd: Xvfb takes the first free display number and reports it once it is ready
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
-             "-nolisten", "tcp", "-noreset"],
-            env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            preexec_fn=_die_with_parent, pass_fds=(write_end,),
-        )
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                raise Failure("Xvfb did not report a display within 20 s")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise Failure(f"Xvfb ended before it was ready (exit {self.xvfb.wait()})")
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
-
-    def launch(self, probe, program):
-        """Starts the program under the probe; returns (probe process, its report)."""
-        log = open(os.path.join(self.workdir, os.path.basename(program) + ".log"), "ab")
-        proc = subprocess.Popen(
-            [probe, program], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=log, preexec_fn=_die_with_parent,
-        )
-        ready, _, _ = select.select([proc.stdout], [], [], 30)
-        line = proc.stdout.readline().decode() if ready else ""
-        if not line:
-            stop(proc)
-            raise Failure(f"{program}: no window mapped and painted (probe exit {proc.poll()})")
-        report = dict(item.split("=", 1) for item in line.split())
-        return proc, {
-            "pid": int(report["pid"]),
-            "window": report["window"],
-            "map_ms": float(report["map_ms"]),
-            "paint_ms": float(report["paint_ms"]),
-        }
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=20)
-
-    def red_pixels(self, window):
-        """Red pixels in the field of the window, from an 8-bit screenshot."""
-        ppm = subprocess.run(
-            ["import", "-silent", "-window", window, "-depth", "8", "ppm:-"],
-            env=self.env, capture_output=True, timeout=20, check=True,
-        ).stdout
-        # P6, width, height, maxval, one whitespace byte, the samples; import writes no comments
-        tokens, pos = [], 0
-        while len(tokens) < 4:
-            while ppm[pos : pos + 1].isspace():
-                pos += 1
-            end = pos
-            while not ppm[end : end + 1].isspace():
-                end += 1
-            tokens.append(ppm[pos:end])
-            pos = end
-        width, height = int(tokens[1]), int(tokens[2])
-        pixels = ppm[pos + 1 :]
-        red = 0
-        for y in range(min(FIELD[1], height)):
-            row = pixels[3 * y * width : 3 * (y * width + min(FIELD[0], width))]
-            red += sum(1 for i in range(0, len(row), 3)
-                       if row[i] >= 200 and row[i + 1] <= 60 and row[i + 2] <= 60)
-        return red
-
-    def close(self):
-        if self.xvfb is not None:
-            stop(self.xvfb)
+def launch(session, probe, program):
+    """Starts the program under the probe; returns (probe process, its report)."""
+    proc = session.spawn([probe, program], os.path.basename(program) + ".log",
+                         stdout=subprocess.PIPE)
+    ready, _, _ = select.select([proc.stdout], [], [], 30)
+    line = proc.stdout.readline().decode() if ready else ""
+    if not line:
+        stop(proc)
+        raise Failure(f"{program}: no window mapped and painted (probe exit {proc.poll()})")
+    report = dict(item.split("=", 1) for item in line.split())
+    return proc, {
+        "pid": int(report["pid"]),
+        "window": report["window"],
+        "map_ms": float(report["map_ms"]),
+        "paint_ms": float(report["paint_ms"]),
+    }
 
 
-def stop(proc):
-    if proc.poll() is None:
-        proc.terminate()
-        try:
-            proc.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+def red_pixels(session, window):
+    """Red pixels in the field of the window, from an 8-bit screenshot."""
+    shot = session.shot("running", window=window)
+    return shot.count(is_red, 0, 0, min(FIELD[0], shot.width), min(FIELD[1], shot.height))
 
 
 def start_up(session, probe, sides, runs):
     samples = {name: [] for name in sides}
     for name, program in sides.items():  # warm the page cache and the font cache first
-        proc, _ = session.launch(probe, program)
+        proc, _ = launch(session, probe, program)
         stop(proc)
     for i in range(runs):
         order = list(sides.items())
         if i % 2:
             order.reverse()
         for name, program in order:
-            proc, report = session.launch(probe, program)
+            proc, report = launch(session, probe, program)
             time.sleep(SETTLE_S)
             report["rss_kb"], report["hwm_kb"] = memory_kb(report["pid"])
             stop(proc)
@@ -182,7 +93,7 @@ def start_up(session, probe, sides, runs):
 
 
 def cpu(session, probe, name, program, seconds):
-    proc, report = session.launch(probe, program)
+    proc, report = launch(session, probe, program)
     try:
         time.sleep(SETTLE_S)
         if name == "program":
@@ -194,7 +105,7 @@ def cpu(session, probe, name, program, seconds):
         time.sleep(seconds)
         elapsed, own1, x1 = time.monotonic() - began, cpu_ticks(pid), cpu_ticks(xpid)
         rss, _ = memory_kb(pid)
-        red = session.red_pixels(report["window"]) if name == "program" else None
+        red = red_pixels(session, report["window"]) if name == "program" else None
         if red is not None and red < 200:
             raise Failure(f"the program shows {red} red pixels after Start: it is not running")
         percent = lambda ticks: 100.0 * ticks / CLOCK_TICKS / elapsed
@@ -244,10 +155,9 @@ def main():
     parser.add_argument("--cpu-seconds", type=float, default=20.0)
     args = parser.parse_args()
     sides = {"program": os.path.abspath(args.program), "floor": os.path.abspath(args.floor)}
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, lambda *_: sys.exit(1))
+    exit_on_signals()
     with tempfile.TemporaryDirectory(prefix="simulationsfeld-bench-") as workdir:
-        session = Session(workdir)
+        session = XSession(workdir)
         try:
             session.start_x()
             print(f"start-up: {args.runs} launches each of the program and the floor...", flush=True)

@@ -8,113 +8,22 @@ On a failure the screenshots taken so far are left in SHOT_DIR as PPM files.
 Only the Python standard library is used.
 """
 
-import ctypes
 import os
-import select
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 
-# The window, in client coordinates (no window manager under Xvfb: the X window is the client area).
-CLIENT = (675, 465)
-FIELD = (560, 465)
-START = (576 + 37, 324 + 12)  # the middle of each 75 x 25 button
-WEITER = (576 + 37, 368 + 12)
-STOP = (576 + 37, 412 + 12)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from xsession import (  # noqa: E402
+    CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, check, exit_on_signals, is_black,
+    is_red, is_white,
+)
 
 # The default start values: centre x, centre y, radius, velocity x (pixels per tick).
 BALL1 = (100, 210, 22, 8)
 BALL2 = (400, 190, 16, -8)
 FIRST_CONTACT_TICK = 17
 TICK_S = 0.05
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-# --- pixels -------------------------------------------------------------------------------------
-
-
-def is_white(p):
-    return p[0] >= 240 and p[1] >= 240 and p[2] >= 240
-
-
-def is_black(p):
-    return p[0] <= 15 and p[1] <= 15 and p[2] <= 15
-
-
-def is_red(p):
-    return p[0] >= 200 and p[1] <= 60 and p[2] <= 60
-
-
-class Shot:
-    """An 8-bit RGB screenshot, parsed from the PPM (P6) that import writes."""
-
-    def __init__(self, name, ppm):
-        self.name = name
-        self.ppm = ppm
-        tokens, pos = [], 0
-        while len(tokens) < 4:
-            while ppm[pos : pos + 1].isspace():
-                pos += 1
-            if ppm[pos : pos + 1] == b"#":
-                pos = ppm.index(b"\n", pos) + 1
-                continue
-            end = pos
-            while not ppm[end : end + 1].isspace():
-                end += 1
-            tokens.append(ppm[pos:end])
-            pos = end
-        check(tokens[0] == b"P6", f"{name}: not a binary PPM: {tokens[0]!r}")
-        self.width, self.height, maxval = (int(t) for t in tokens[1:])
-        check(maxval == 255, f"{name}: {maxval + 1} levels per sample, expected 8-bit")
-        self.data = ppm[pos + 1 : pos + 1 + 3 * self.width * self.height]
-        check(len(self.data) == 3 * self.width * self.height, f"{name}: truncated picture")
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return self.data[i], self.data[i + 1], self.data[i + 2]
-
-    def field_bytes(self):
-        row = 3 * FIELD[0]
-        return b"".join(
-            self.data[3 * y * self.width : 3 * y * self.width + row] for y in range(FIELD[1])
-        )
-
-    def count(self, test, x0, y0, x1, y1):
-        """Pixels in [x0, x1) x [y0, y1) for which test holds."""
-        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(self.pixel(x, y)))
-
-    def red_blobs(self):
-        """The red areas of the field as (pixel count, left, right, top, bottom), inclusive."""
-        w, h = FIELD
-        seen = bytearray(w * h)
-        blobs = []
-        for y in range(h):
-            for x in range(w):
-                if seen[y * w + x] or not is_red(self.pixel(x, y)):
-                    continue
-                seen[y * w + x] = 1
-                stack, xs, ys = [(x, y)], [], []
-                while stack:
-                    px, py = stack.pop()
-                    xs.append(px)
-                    ys.append(py)
-                    for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
-                        if 0 <= nx < w and 0 <= ny < h and not seen[ny * w + nx]:
-                            if is_red(self.pixel(nx, ny)):
-                                seen[ny * w + nx] = 1
-                                stack.append((nx, ny))
-                blobs.append((len(xs), min(xs), max(xs), min(ys), max(ys)))
-        return blobs
 
 
 # --- the checks ---------------------------------------------------------------------------------
@@ -189,125 +98,6 @@ def check_trails(shot, first_ticks):
         check(len(gaps) <= 2, f"{shot.name}: {label}'s track is a line, not dots (x={gaps})")
 
 
-# --- the X session ------------------------------------------------------------------------------
-
-_libc = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # Xvfb and the program go when this script goes, even if it is killed outright.
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-class Session:
-    def __init__(self, program, workdir):
-        self.program = program
-        self.workdir = workdir
-        self.procs = []
-        dropped = ("WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS")
-        self.env = {k: v for k, v in os.environ.items() if k not in dropped}
-        self.env["QT_QPA_PLATFORM"] = "xcb"
-        runtime = os.path.join(workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env["XDG_RUNTIME_DIR"] = runtime
-        self.wid = None
-        self.app = None
-        self.shots = {}  # the last screenshot of each step, by name
-
-    def spawn(self, argv, log, pass_fds=()):
-        proc = subprocess.Popen(
-            argv,
-            env=self.env,
-            stdin=subprocess.DEVNULL,
-            stdout=log,
-            stderr=subprocess.STDOUT,
-            preexec_fn=_die_with_parent,
-            pass_fds=pass_fds,
-        )
-        self.procs.append(proc)
-        return proc
-
-    def start_x(self):
-        read_end, write_end = os.pipe()
-        log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
-        # -displayfd: Xvfb takes the first free display number and reports it once it is ready
-        xvfb = self.spawn(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
-             "-nolisten", "tcp", "-noreset"],
-            log,
-            pass_fds=(write_end,),
-        )
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            check(ready, "Xvfb did not report a display within 20 s")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise Failure(f"Xvfb ended before it was ready (exit {xvfb.wait()})")
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
-
-    def start_program(self):
-        self.app = self.spawn([self.program], open(os.path.join(self.workdir, "program.log"), "wb"))
-        try:
-            out = subprocess.run(
-                ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Simulationsfeld$"],
-                env=self.env, capture_output=True, timeout=20, check=True,
-            ).stdout.split()
-        except subprocess.TimeoutExpired:
-            raise Failure("no visible window named Simulationsfeld within 20 s")
-        self.wid = out[0].decode()
-        self.xdotool("mousemove", "--window", self.wid, "300", "100")
-        self.xdotool("windowfocus", "--sync", self.wid)
-
-    def alive(self):
-        code = self.app.poll()
-        check(code is None, f"the program ended on its own (exit {code})")
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=20)
-
-    def click(self, *points):
-        """Clicks the points one right after the other, in one xdotool call."""
-        args = []
-        for x, y in points:
-            args += ["mousemove", "--window", self.wid, str(x), str(y), "click", "1"]
-        self.xdotool(*args)
-
-    def shot(self, name):
-        self.alive()
-        ppm = subprocess.run(
-            ["import", "-silent", "-window", self.wid, "-depth", "8", "ppm:-"],
-            env=self.env, capture_output=True, timeout=20, check=True,
-        ).stdout
-        shot = Shot(name, ppm)
-        self.shots[name] = shot
-        return shot
-
-    def wait_for(self, name, test, timeout):
-        """Screenshots until test holds; the last one."""
-        deadline = time.monotonic() + timeout
-        while True:
-            shot = self.shot(name)
-            if test(shot) or time.monotonic() > deadline:
-                return shot
-            time.sleep(0.05)
-
-    def close(self):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
-
-
 # --- the run ------------------------------------------------------------------------------------
 
 
@@ -363,34 +153,24 @@ def main():
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
     shot_dir = sys.argv[2] if len(sys.argv) == 3 else None
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, lambda *_: sys.exit(1))
+    exit_on_signals()
     began = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="simulationsfeld-e2e-") as workdir:
-        session = Session(program, workdir)
-        try:
-            session.start_x()
-            session.start_program()
-            run(session)
-        except Failure as failure:
-            print(f"FAILED: {failure}", file=sys.stderr)
-            for log in ("xvfb.log", "program.log"):
-                path = os.path.join(workdir, log)
-                text = open(path, errors="replace").read().strip() if os.path.exists(path) else ""
-                if text:
-                    print(f"--- {log}:\n{text}", file=sys.stderr)
-            if shot_dir:
-                os.makedirs(shot_dir, exist_ok=True)
-                for old in os.listdir(shot_dir):
-                    if old.endswith(".ppm"):
-                        os.remove(os.path.join(shot_dir, old))
-                for i, shot in enumerate(session.shots.values()):
-                    with open(os.path.join(shot_dir, f"{i:02}-{shot.name}.ppm"), "wb") as f:
-                        f.write(shot.ppm)
-                print(f"screenshots in {shot_dir}", file=sys.stderr)
-            return 1
-        finally:
-            session.close()
+        with XSession(workdir) as session:
+            try:
+                session.start_x()
+                session.start_program(program)
+                run(session)
+            except Failure as failure:
+                print(f"FAILED: {failure}", file=sys.stderr)
+                for log in ("xvfb.log", "program.log"):
+                    text = session.log_text(log)
+                    if text:
+                        print(f"--- {log}:\n{text}", file=sys.stderr)
+                if shot_dir:
+                    session.save_shots(shot_dir)
+                    print(f"screenshots in {shot_dir}", file=sys.stderr)
+                return 1
     print(f"end-to-end run passed in {time.monotonic() - began:.1f} s")
     return 0
 

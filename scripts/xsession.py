@@ -1,0 +1,335 @@
+"""One X session for the scripts, tests and benchmarks that run the real program: its own
+Xvfb on a free display, the processes started in it, input through xdotool and screenshots
+through ImageMagick's import. Also the window's layout, in one place.
+
+    from xsession import XSession, START, STOP
+    with XSession(workdir) as session:
+        session.start_x()
+        session.start_program(program)
+        session.click(START)
+        shot = session.shot("started")
+
+Every process the session starts dies with the script that started it (even when that is
+killed outright), and close() stops them by their ids, the newest first. Nothing else on the
+machine is touched. Only the Python standard library is used.
+"""
+
+import ctypes
+import os
+import select
+import signal
+import subprocess
+import sys
+import time
+
+# --- the window, in client coordinates -----------------------------------------------------------
+# There is no window manager under Xvfb: the X window is the client area.
+
+CLIENT = (675, 465)
+FIELD = (560, 465)
+BUTTON_LEFT, BUTTON_SIZE = 576, (75, 25)  # the buttons' left edge in the client area, and size
+
+
+def _button_middle(top):
+    return (BUTTON_LEFT + BUTTON_SIZE[0] // 2, top + BUTTON_SIZE[1] // 2)
+
+
+START = _button_middle(324)
+WEITER = _button_middle(368)
+STOP = _button_middle(412)
+WINDOW_TITLE = "Simulationsfeld"
+
+
+class Failure(Exception):
+    """A check that failed, or a session that could not be set up."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- pixels -------------------------------------------------------------------------------------
+
+
+def is_white(p):
+    return p[0] >= 240 and p[1] >= 240 and p[2] >= 240
+
+
+def is_black(p):
+    return p[0] <= 15 and p[1] <= 15 and p[2] <= 15
+
+
+def is_red(p):
+    return p[0] >= 200 and p[1] <= 60 and p[2] <= 60
+
+
+class Shot:
+    """An 8-bit RGB screenshot, parsed from the PPM (P6) that import writes."""
+
+    def __init__(self, name, ppm):
+        self.name = name
+        self.ppm = ppm
+        tokens, pos = [], 0
+        while len(tokens) < 4:
+            while ppm[pos : pos + 1].isspace():
+                pos += 1
+            if ppm[pos : pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while end < len(ppm) and not ppm[end : end + 1].isspace():
+                end += 1
+            check(end > pos, f"{name}: not a PPM picture")
+            tokens.append(ppm[pos:end])
+            pos = end
+        check(tokens[0] == b"P6", f"{name}: not a binary PPM: {tokens[0]!r}")
+        self.width, self.height, maxval = (int(t) for t in tokens[1:])
+        check(maxval == 255, f"{name}: {maxval + 1} levels per sample, expected 8-bit")
+        self.data = ppm[pos + 1 : pos + 1 + 3 * self.width * self.height]
+        check(len(self.data) == 3 * self.width * self.height, f"{name}: truncated picture")
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def region_bytes(self, width, height):
+        """The samples of the top-left width x height pixels, row by row."""
+        row = 3 * width
+        return b"".join(
+            self.data[3 * y * self.width : 3 * y * self.width + row] for y in range(height)
+        )
+
+    def field_bytes(self):
+        return self.region_bytes(*FIELD)
+
+    def count(self, test, x0, y0, x1, y1):
+        """Pixels in [x0, x1) x [y0, y1) for which test holds."""
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(self.pixel(x, y)))
+
+    def red_blobs(self, width=None, height=None):
+        """The red areas of the top-left width x height pixels (the designed field unless
+        given), as (pixel count, left, right, top, bottom), inclusive."""
+        w = min(width or FIELD[0], self.width)
+        h = min(height or FIELD[1], self.height)
+        seen = bytearray(w * h)
+        blobs = []
+        for y in range(h):
+            for x in range(w):
+                if seen[y * w + x] or not is_red(self.pixel(x, y)):
+                    continue
+                seen[y * w + x] = 1
+                stack, xs, ys = [(x, y)], [], []
+                while stack:
+                    px, py = stack.pop()
+                    xs.append(px)
+                    ys.append(py)
+                    for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                        if 0 <= nx < w and 0 <= ny < h and not seen[ny * w + nx]:
+                            if is_red(self.pixel(nx, ny)):
+                                seen[ny * w + nx] = 1
+                                stack.append((nx, ny))
+                blobs.append((len(xs), min(xs), max(xs), min(ys), max(ys)))
+        return blobs
+
+    def save_png(self, path):
+        """Writes the picture as an 8-bit PNG without dates (ImageMagick's convert)."""
+        subprocess.run(
+            ["convert", "ppm:-", "-depth", "8", "-strip", f"png24:{path}"],
+            input=self.ppm, check=True, timeout=20,
+        )
+
+
+# --- processes ----------------------------------------------------------------------------------
+
+_libc = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+
+
+def die_with_parent():
+    """preexec_fn: the child gets SIGKILL when the script that started it goes."""
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def stop(proc, timeout=5):
+    """Ends one process by its id, politely first; returns its exit status."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    return proc.returncode
+
+
+def read_displayfd(read_end, proc, what, timeout=20):
+    """Reads the number that a server started with -displayfd writes once it is ready."""
+    number = b""
+    deadline = time.monotonic() + timeout
+    try:
+        while not number.endswith(b"\n"):
+            left = max(0.0, deadline - time.monotonic())
+            ready, _, _ = select.select([read_end], [], [], left)
+            check(ready, f"{what} did not report a display within {timeout} s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure(f"{what} ended before it was ready (exit {proc.wait()})")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return number.decode().strip()
+
+
+# The session's own environment: nothing of the caller's display, scaling or authority.
+_DROPPED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
+            "QT_SCREEN_SCALE_FACTORS", "QT_QPA_PLATFORM")
+
+
+class XSession:
+    """Xvfb on a free display and the processes started in it, with logs in workdir."""
+
+    def __init__(self, workdir, screen="1280x1024x24"):
+        self.workdir = workdir
+        self.screen = screen
+        self.procs = []
+        self.env = {k: v for k, v in os.environ.items() if k not in _DROPPED}
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(runtime, 0o700, exist_ok=True)
+        os.chmod(runtime, 0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        self.xvfb = None
+        self.app = None  # the program, once started
+        self.wid = None  # its window
+        self.shots = {}  # the last screenshot of each step, by name
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def log_path(self, name):
+        return os.path.join(self.workdir, name)
+
+    def log_text(self, name):
+        path = self.log_path(name)
+        return open(path, errors="replace").read().strip() if os.path.exists(path) else ""
+
+    def spawn(self, argv, log_name, env=None, pass_fds=(), stdout=None):
+        """Starts a process in the session; its output goes to the log log_name (stdout
+        to the given pipe instead, when one is given)."""
+        log = open(self.log_path(log_name), "ab")
+        proc = subprocess.Popen(
+            argv,
+            env=self.env if env is None else env,
+            stdin=subprocess.DEVNULL,
+            stdout=log if stdout is None else stdout,
+            stderr=log if stdout is not None else subprocess.STDOUT,
+            preexec_fn=die_with_parent,
+            pass_fds=pass_fds,
+        )
+        log.close()
+        self.procs.append(proc)
+        return proc
+
+    def start_x(self, *extra_args):
+        """Starts Xvfb on the first free display; sets DISPLAY in env and returns it."""
+        read_end, write_end = os.pipe()
+        self.xvfb = self.spawn(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96",
+             "-nolisten", "tcp", "-noreset", *extra_args],
+            "xvfb.log",
+            pass_fds=(write_end,),
+        )
+        os.close(write_end)
+        self.env["DISPLAY"] = ":" + read_displayfd(read_end, self.xvfb, "Xvfb")
+        return self.env["DISPLAY"]
+
+    def find_window(self, name=WINDOW_TITLE, timeout=20):
+        """The id of the first visible window whose title is exactly name."""
+        try:
+            out = subprocess.run(
+                ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{name}$"],
+                env=self.env, capture_output=True, timeout=timeout, check=True,
+            ).stdout.split()
+        except subprocess.TimeoutExpired:
+            raise Failure(f"no visible window named {name} within {timeout} s")
+        check(out, f"no visible window named {name}")
+        return out[0].decode()
+
+    def start_program(self, program, args=(), env=None, log_name="program.log"):
+        """Starts the program, waits for its window, keeps the pointer over it and gives it
+        the focus (there is no window manager to do that)."""
+        self.app = self.spawn([program, *args], log_name, env=env)
+        try:
+            self.wid = self.find_window()
+        except Failure as failure:
+            code = self.app.poll()
+            if code is not None:
+                raise Failure(f"the program ended before its window appeared (exit {code})")
+            raise failure
+        self.xdotool("mousemove", "--window", self.wid, "300", "100")
+        self.xdotool("windowfocus", "--sync", self.wid)
+        return self.app
+
+    def alive(self):
+        code = self.app.poll()
+        check(code is None, f"the program ended on its own (exit {code})")
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=20)
+
+    def click(self, *points):
+        """Clicks the points one right after the other, in one xdotool call."""
+        args = []
+        for x, y in points:
+            args += ["mousemove", "--window", self.wid, str(x), str(y), "click", "1"]
+        self.xdotool(*args)
+
+    def shot(self, name, window=None):
+        """A screenshot of the program's window (or of another one)."""
+        if window is None:
+            self.alive()
+        ppm = subprocess.run(
+            ["import", "-silent", "-window", window or self.wid, "-depth", "8", "ppm:-"],
+            env=self.env, capture_output=True, timeout=20, check=True,
+        ).stdout
+        shot = Shot(name, ppm)
+        self.shots[name] = shot
+        return shot
+
+    def wait_for(self, name, test, timeout):
+        """Screenshots until test holds; the last one."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.shot(name)
+            if test(shot) or time.monotonic() > deadline:
+                return shot
+            time.sleep(0.05)
+
+    def save_shots(self, shot_dir):
+        """Leaves this run's screenshots in shot_dir (the old ones go), for a failure."""
+        os.makedirs(shot_dir, exist_ok=True)
+        for old in os.listdir(shot_dir):
+            if old.endswith(".ppm"):
+                os.remove(os.path.join(shot_dir, old))
+        for i, shot in enumerate(self.shots.values()):
+            with open(os.path.join(shot_dir, f"{i:02}-{shot.name}.ppm"), "wb") as f:
+                f.write(shot.ppm)
+
+    def stop(self, proc, timeout=5):
+        return stop(proc, timeout)
+
+    def close(self):
+        for proc in reversed(self.procs):
+            stop(proc)
+        self.procs = []
+
+
+def exit_on_signals():
+    """Turns SIGTERM, SIGINT and SIGHUP into a normal exit, so that sessions are closed."""
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda *_: sys.exit(1))
+
