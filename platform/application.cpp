@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
+
+#include <cstdlib>
 
 #include "platform/form.h"
 
@@ -33,6 +36,20 @@ public:
 std::vector<std::unique_ptr<TForm>>* leftForms = nullptr;
 QApplication* leftQtApplication = nullptr;
 
+// Qt's message handler from before the Qt application was being built.
+QtMessageHandler qtMessageHandler = nullptr;
+
+// While the Qt application is being built: a platform plugin that cannot connect (no
+// display, a server that refuses the connection) ends in a fatal message, which Qt follows
+// with an abort and a core dump. Qt's message still goes out as Qt writes it; then the
+// program ends with status 1, as it does when the display goes away later.
+void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    qtMessageHandler(type, context, message);
+    if (type == QtFatalMsg) {
+        std::exit(1);
+    }
+}
+
 }  // namespace
 
 TApplication::TApplication() = default;
@@ -56,7 +73,9 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
     if (qtApplication_ == nullptr) {
+        qtMessageHandler = qInstallMessageHandler(EndOnFatal);
         qtApplication_ = std::make_unique<GuardedApplication>(argc, argv);
+        qInstallMessageHandler(qtMessageHandler);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     /// Creates the Qt application from the command line; call once, before any form exists.
+    /// When the platform cannot start (no display, a refused connection), the program ends
+    /// with Qt's message and status 1.
     void Initialize(int& argc, char** argv);
 
     /// Creates a form of the given class, owned by the application, sets `reference` to it
