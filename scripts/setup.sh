@@ -38,6 +38,10 @@ test_packages=(
     debootstrap weston
     # benchmarks: the start-up timer's own X client watches map and damage events
     libx11-dev libxdamage-dev
+    # the display going away under the program: a headless Wayland compositor and Qt's
+    # Wayland plugin (here for the tests; a Wayland desktop wants it to run the program too),
+    # and an accessibility bus to press the buttons where the compositor takes no input
+    qt6-wayland dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 fail() {
