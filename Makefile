@@ -1,14 +1,24 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup build release run screenshot test test-dev test-asan test-release test-cross \
-	test-cross-windows test-cross-arm64 bench fuzz clean
+.PHONY: all setup setup-run setup-package build release run screenshot package test test-dev \
+	test-asan test-package test-release test-cross test-cross-windows test-cross-arm64 bench fuzz \
+	footprint clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DEB := build/package/simulationsfeld_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
 
 all: build
 
+# Everything the tests need; `make run` installs only what building and running need.
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh test
+
+setup-run:
+	@scripts/setup.sh run
+
+setup-package:
+	@scripts/setup.sh package
 
 build: setup
 	cmake --preset dev
@@ -18,17 +28,28 @@ release: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-run: release
-	scripts/run.sh build/release/window/simulationsfeld
+# The program alone, optimised: no tests, no benchmarks, none of their packages.
+run: setup-run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
+	scripts/run.sh build/run/window/simulationsfeld
 
 # A run photographed under Xvfb, for the README: docs/screenshot.png.
 screenshot: release
 	scripts/screenshot.py build/release/window/simulationsfeld docs/screenshot.png
 
-# Every test, in the debug build and again under AddressSanitizer and UBSan; the core tests
-# in the optimised build and cross-built for Windows and arm64, where the golden runs must
-# give the same hashes.
-test: test-dev test-asan test-release test-cross
+# The Debian package, build/package/simulationsfeld_<version>_<arch>.deb, checked by lintian,
+# appstreamcli, desktop-file-validate and man.
+package: setup-package
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cpack --preset package
+	scripts/check-package.sh $(DEB)
+
+# Every test: the debug build, again under AddressSanitizer and UBSan, the package installed
+# on a pristine Debian 12 root, and the core tests in the optimised build and cross-built for
+# Windows and arm64, where the golden runs must give the same hashes.
+test: test-dev test-asan test-package test-release test-cross
 
 test-dev: build
 	ctest --preset dev
@@ -38,7 +59,17 @@ test-asan: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# The core tests at -O3, in the tree `make run` and `make bench` use; only they are built.
+test-package: setup
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	ctest --preset package
+
+# What `setup.sh run` and `setup.sh test` install on a pristine Debian 12 root, and a build
+# and start of the program there with the run set alone (a few minutes).
+footprint: setup
+	scripts/footprint.py
+
+# The core tests at -O3, in the tree `make bench` uses; only they are built.
 test-release: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target core_tests
