@@ -1,4 +1,4 @@
-# Windows x86-64 with MinGW-w64 (Debian g++-mingw-w64-x86-64), the tests run under Wine.
+# Windows x86-64 with MinGW-w64 (Debian g++-mingw-w64-x86-64-posix), the tests run under Wine.
 # Its long double is the x87 80-bit format, as on x86-64 Linux. The posix thread model gives
 # GoogleTest a complete standard thread library; -static leaves no DLL to find at run time.
 set(CMAKE_SYSTEM_NAME Windows)
