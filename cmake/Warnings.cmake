@@ -15,8 +15,8 @@ function(simulationsfeld_warnings target)
     set(extra ${ARGN})
     list(REMOVE_ITEM extra ${SIMULATIONSFELD_WARNING_FLAGS})
     if(extra)
-        message(FATAL_ERROR "simulationsfeld_warnings(${target}): every target gets the same "
-                            "flags; change SIMULATIONSFELD_WARNING_FLAGS instead of adding ${extra}")
+        message(FATAL_ERROR "simulationsfeld_warnings(${target}): every target gets the "
+                            "same flags; change SIMULATIONSFELD_WARNING_FLAGS, not ${extra}")
     endif()
     target_compile_options(${target} PRIVATE ${SIMULATIONSFELD_WARNING_FLAGS})
     set_target_properties(${target} PROPERTIES
@@ -28,9 +28,10 @@ endfunction()
 # the configuration at the first compiled target without the warnings.
 function(simulationsfeld_check_warnings dir)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    set(compiled EXECUTABLE STATIC_LIBRARY SHARED_LIBRARY MODULE_LIBRARY OBJECT_LIBRARY)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
-        if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        if(type IN_LIST compiled)
             get_target_property(has_warnings ${target} SIMULATIONSFELD_WARNINGS)
             if(NOT has_warnings)
                 message(FATAL_ERROR "target ${target} (${dir}) has no warning flags: "
