@@ -30,6 +30,12 @@ void TLabel::SetAutoSize(bool autoSize) {
     AdjustSize();
 }
 
+void TLabel::SetFocusControl(TWinControl* control) {
+    focusControl_ = control;
+    // Qt's buddy gives the relations; without an ampersand in the caption it makes no key.
+    static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
+}
+
 void TLabel::AdjustSize() {
     if (autoSize_) {
         Widget()->resize(Widget()->sizeHint());

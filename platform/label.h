@@ -5,7 +5,8 @@
 
 #include "platform/control.h"
 
-/// A line of static text. It takes no focus and no input. With AutoSize, the platform's
+/// A line of static text. It takes no focus and no input; a screen reader reads its caption
+/// as its name, and as the label of its FocusControl. With AutoSize, the platform's
 /// default, its width and height follow the caption in the current font from its Left and
 /// Top, so a font wider than the designed one does not cut the caption off.
 class TLabel : public TControl {
@@ -20,8 +21,14 @@ public:
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
 
+    /// The control the caption labels, nullptr for none: a screen reader names it with the
+    /// caption (labelled-by) and the label as its label (label-for).
+    void SetFocusControl(TWinControl* control);
+    TWinControl* FocusControl() const { return focusControl_; }
+
 private:
     void AdjustSize();
 
     bool autoSize_ = true;
+    TWinControl* focusControl_ = nullptr;
 };
