@@ -22,6 +22,9 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver
     xvfb xauth xdotool x11-utils imagemagick python3
+    # the accessibility test: a session bus, the AT-SPI bus and registry, and pyatspi for
+    # Debian's own python3
+    dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     # fuzzing the core: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
     # install: checks the desktop entry

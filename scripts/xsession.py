@@ -163,6 +163,25 @@ def stop(proc, timeout=5):
     return proc.returncode
 
 
+def _children(pid):
+    """The ids of a process's children, from /proc."""
+    kids = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children") as f:
+            kids += [int(kid) for kid in f.read().split()]
+    return kids
+
+
+def _start_time(pid):
+    """When a process started, in clock ticks after boot (None when it is gone): with the
+    id, it tells the process from a later one that got the same id."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[19])  # field 22 of proc(5)
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
 def read_displayfd(read_end, proc, what, timeout=20):
     """Reads the number that a server started with -displayfd writes once it is ready."""
     number = b""
@@ -193,6 +212,7 @@ class XSession:
         self.workdir = workdir
         self.screen = screen
         self.procs = []
+        self.grandchildren = []  # (pid, start time) of processes that our processes started
         self.env = {k: v for k, v in os.environ.items() if k not in _DROPPED}
         self.env["QT_QPA_PLATFORM"] = "xcb"
         runtime = os.path.join(workdir, "runtime")
@@ -322,10 +342,68 @@ class XSession:
     def stop(self, proc, timeout=5):
         return stop(proc, timeout)
 
+    def start_accessibility(self, timeout=20):
+        """Starts the desktop's accessibility stack for the session, as a screen reader
+        finds it: a private D-Bus session bus, the AT-SPI bus launcher with its bus, and the
+        registry daemon. Sets in env what a client needs to find them and what a Qt program
+        needs to expose its widgets there; returns the accessibility bus's address. Call it
+        after start_x (the launcher also publishes the bus on the X root window)."""
+        self.env["GSETTINGS_BACKEND"] = "memory"  # no dconf: the launcher reads settings
+        self.env["NO_AT_BRIDGE"] = "0"
+        self.env.pop("AT_SPI_BUS_ADDRESS", None)
+        self.env["QT_ACCESSIBILITY"] = "1"
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"  # no screen reader has asked
+
+        # --nofork keeps the bus a child of this script, so that it goes with it.
+        read_end, write_end = os.pipe()
+        bus = self.spawn(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             f"--print-address={write_end}"],
+            "session-bus.log",
+            pass_fds=(write_end,),
+        )
+        os.close(write_end)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = read_displayfd(read_end, bus, "dbus-daemon")
+
+        # Each daemon is started before anyone asks for its name, so that the bus does not
+        # start a second one by activation.
+        launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                              "at-spi-bus-launcher.log")
+        self._wait_for_name("--session", "org.a11y.Bus", timeout)
+        reply = self._dbus_send("--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.a11y.Bus.GetAddress")
+        address = reply.split('"')[1] if '"' in reply else ""
+        check(address, f"the AT-SPI bus launcher gave no bus address: {reply!r}")
+        # The launcher's own bus outlives a launcher that was killed: close() ends it too.
+        self.grandchildren += [(pid, _start_time(pid)) for pid in _children(launcher.pid)]
+        self.spawn(["/usr/libexec/at-spi2-registryd"], "at-spi2-registryd.log")
+        self._wait_for_name(f"--bus={address}", "org.a11y.atspi.Registry", timeout)
+        return address
+
+    def _dbus_send(self, bus, *args):
+        return subprocess.run(
+            ["dbus-send", bus, "--print-reply", *args],
+            env=self.env, capture_output=True, text=True, timeout=20, check=True,
+        ).stdout
+
+    def _wait_for_name(self, bus, name, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            reply = self._dbus_send(bus, "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus.NameHasOwner", f"string:{name}")
+            if "boolean true" in reply:
+                return
+            check(time.monotonic() < deadline, f"nobody took the D-Bus name {name} in {timeout} s")
+            time.sleep(0.02)
+
     def close(self):
         for proc in reversed(self.procs):
             stop(proc)
         self.procs = []
+        for pid, started in self.grandchildren:
+            if _start_time(pid) == started:  # still the same process
+                os.kill(pid, signal.SIGTERM)
+        self.grandchildren = []
 
 
 def exit_on_signals():
