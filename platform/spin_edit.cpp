@@ -84,7 +84,8 @@ private:
 // What a screen reader sees of a spin edit: a spin button whose Value is the spin edit's own
 // integer and range, stepped by 1 and set with the clamping of leaving the control, and whose
 // text is the line edit's. Qt's own wrapper of a QAbstractSpinBox reads the value and the
-// range as QSpinBox properties, which this control does not have, and hides the line edit.
+// range as QSpinBox properties, which this control does not have, so a screen reader got 0
+// in 0..0; the text is served here from the line edit, to which Qt gives no interface.
 class TSpinEdit::Accessible final : public QAccessibleWidget,
                                     public QAccessibleValueInterface,
                                     public QAccessibleTextInterface,
@@ -257,8 +258,8 @@ private:
 TSpinEdit::TSpinEdit(TWinControl* parent)
     : TWinControl(parent, Accessible::NewBox(*this, parent->Widget())) {
     SetValue(0);
-    // A screen reader hears of a new value as the arrows' value change; the text changes
-    // reach it from the line edit.
+    // A screen reader hears of a new value whenever the integer the text holds changes, as
+    // from any spin box; the line edit reports the text changes on the box itself.
     auto* box = static_cast<Box*>(Widget());
     QObject::connect(box->Edit(), &QLineEdit::textChanged, box, [this, box] {
         const int value = Value();
