@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/event_watcher.h"
+#include "platform/qt_string.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ bool TControl::Enabled() const {
 }
 
 void TControl::SetAccessibleName(std::string_view name) {
-    widget_->setAccessibleName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    widget_->setAccessibleName(platform_detail::ToQString(name));
 }
 
 std::string TControl::AccessibleName() const {
@@ -102,8 +103,7 @@ std::string TControl::AccessibleName() const {
 }
 
 void TControl::SetAccessibleDescription(std::string_view description) {
-    const QString text =
-        QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size()));
+    const QString text = platform_detail::ToQString(description);
     // Only a new text raises the change event: a screen reader would say the same one again.
     if (text != widget_->accessibleDescription()) {
         widget_->setAccessibleDescription(text);

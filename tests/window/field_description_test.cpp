@@ -23,7 +23,7 @@ TEST(FieldDescription, SaysTheRunStateAndEachBallInWholePixels) {
     };
     const auto ball = [](float x, float y, float vx, float vy) {
         TBall b;
-        b.Init(x, y, vx, vy, 22, 255);
+        b.Init(x, y, vx, vy, 22, clRed);
         return b;
     };
     const Case cases[] = {

@@ -18,32 +18,24 @@
 
 namespace {
 
+// In the order of SpinEdits; the accessible name says which spin edit a row is.
 struct SpinEditRow {
-    TSpinEdit TSimulationForm::*control;
     int top, minValue, maxValue, value, tabOrder;
     const char* accessibleName;
     const char* description;  // what a screen reader reads beside the name
 };
 
 const SpinEditRow kSpinEdits[] = {
-    {&TSimulationForm::Ball1xposSpinEdit, 24, 0, 521, 100, 0, "Ball 1 x position",
-     "0 to 521 pixels"},
-    {&TSimulationForm::Ball1yposSpinEdit, 48, 0, 477, 210, 1, "Ball 1 y position",
-     "0 to 477 pixels"},
-    {&TSimulationForm::Ball1vxSpinEdit, 72, -20, 20, 8, 3, "Ball 1 x velocity",
-     "\u221220 to 20 pixels per tick"},
-    {&TSimulationForm::Ball1vySpinEdit, 96, -20, 20, 0, 2, "Ball 1 y velocity",
-     "\u221220 to 20 pixels per tick"},
-    {&TSimulationForm::Ball1radiusSpinEdit, 120, 1, 100, 22, 8, "Ball 1 radius", "1 to 100 pixels"},
-    {&TSimulationForm::Ball2xposSpinEdit, 168, 0, 521, 400, 7, "Ball 2 x position",
-     "0 to 521 pixels"},
-    {&TSimulationForm::Ball2yposSpinEdit, 192, 0, 477, 190, 6, "Ball 2 y position",
-     "0 to 477 pixels"},
-    {&TSimulationForm::Ball2vxSpinEdit, 216, -20, 20, -8, 5, "Ball 2 x velocity",
-     "\u221220 to 20 pixels per tick"},
-    {&TSimulationForm::Ball2vySpinEdit, 240, -20, 20, 0, 4, "Ball 2 y velocity",
-     "\u221220 to 20 pixels per tick"},
-    {&TSimulationForm::Ball2radiusSpinEdit, 264, 1, 100, 16, 9, "Ball 2 radius", "1 to 100 pixels"},
+    {24, 0, 521, 100, 0, "Ball 1 x position", "0 to 521 pixels"},
+    {48, 0, 477, 210, 1, "Ball 1 y position", "0 to 477 pixels"},
+    {72, -20, 20, 8, 3, "Ball 1 x velocity", "\u221220 to 20 pixels per tick"},
+    {96, -20, 20, 0, 2, "Ball 1 y velocity", "\u221220 to 20 pixels per tick"},
+    {120, 1, 100, 22, 8, "Ball 1 radius", "1 to 100 pixels"},
+    {168, 0, 521, 400, 7, "Ball 2 x position", "0 to 521 pixels"},
+    {192, 0, 477, 190, 6, "Ball 2 y position", "0 to 477 pixels"},
+    {216, -20, 20, -8, 5, "Ball 2 x velocity", "\u221220 to 20 pixels per tick"},
+    {240, -20, 20, 0, 4, "Ball 2 y velocity", "\u221220 to 20 pixels per tick"},
+    {264, 1, 100, 16, 9, "Ball 2 radius", "1 to 100 pixels"},
 };
 
 struct LabelRow {
@@ -111,8 +103,11 @@ TEST_F(SimulationWindow, WindowIsASizeableSimulationsfeldWithAClientAreaOf675By4
 }
 
 TEST_F(SimulationWindow, SpinEditsHaveTheirBoundsRangesDefaultsAndTabOrder) {
-    for (const SpinEditRow& row : kSpinEdits) {
-        const TSpinEdit& spinEdit = (*form).*row.control;
+    const auto spinEdits = SpinEdits(*form);
+    ASSERT_EQ(spinEdits.size(), std::size(kSpinEdits));
+    for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+        const TSpinEdit& spinEdit = *spinEdits[i];
+        const SpinEditRow& row = kSpinEdits[i];
         SCOPED_TRACE(row.accessibleName);
         EXPECT_EQ(spinEdit.Parent(), &form->Panel1);
         EXPECT_EQ(Bounds(spinEdit), QRect(32, row.top, 57, 22));
@@ -175,8 +170,11 @@ TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLab
     EXPECT_EQ(read(form->SimulationImage, QAccessible::Description), "Idle. No balls on the field");
 
     std::set<std::string> names;
-    for (const SpinEditRow& row : kSpinEdits) {
-        const TSpinEdit& spinEdit = (*form).*row.control;
+    const auto spinEdits = SpinEdits(*form);
+    ASSERT_EQ(spinEdits.size(), std::size(kSpinEdits));
+    for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+        const TSpinEdit& spinEdit = *spinEdits[i];
+        const SpinEditRow& row = kSpinEdits[i];
         SCOPED_TRACE(row.accessibleName);
         EXPECT_EQ(accessible(spinEdit)->role(), QAccessible::SpinBox);
         EXPECT_EQ(read(spinEdit, QAccessible::Name), row.accessibleName);
