@@ -32,7 +32,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 from xsession import (  # noqa: E402
-    FIELD, START, Failure, XSession, exit_on_signals, is_red, stop,
+    FIELD, START, Failure, XSession, exit_on_signals, is_red, start_accessibility, stop,
 )
 
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
@@ -130,7 +130,7 @@ def cpu(session, probe, name, program, seconds, others=()):
 
 def cpu_with_accessibility(session, probe, program, seconds):
     """The CPU run of the program with the session's accessibility stack and a listener."""
-    session.start_accessibility()
+    start_accessibility(session)
     stack = [proc.pid for proc in session.procs[-3:]]  # session bus, launcher, registry
     stack += [pid for pid, _ in session.grandchildren]  # the AT-SPI bus
     listener = session.spawn(["/usr/bin/python3", LISTENER], "atspi-listener.log",

@@ -9,9 +9,14 @@ through ImageMagick's import. Also the window's layout, in one place.
         session.click(START)
         shot = session.shot("started")
 
-Every process the session starts dies with the script that started it (even when that is
+WaylandSession does the same with a headless weston, and start_accessibility() adds a
+private accessibility bus to either, so that press() can work the buttons where no input
+can be sent (weston's headless back end has no input devices).
+
+Every process a session starts dies with the script that started it (even when that is
 killed outright), and close() stops them by their ids, the newest first. Nothing else on the
-machine is touched. Only the Python standard library is used.
+machine is touched. Only the Python standard library is used (press() runs Debian's
+/usr/bin/python3, where pyatspi lives).
 """
 
 import ctypes
@@ -205,24 +210,19 @@ _DROPPED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
             "QT_SCREEN_SCALE_FACTORS", "QT_QPA_PLATFORM")
 
 
-class XSession:
-    """Xvfb on a free display and the processes started in it, with logs in workdir."""
+class Session:
+    """Processes started with their own environment and logs in workdir."""
 
-    def __init__(self, workdir, screen="1280x1024x24"):
+    def __init__(self, workdir):
         self.workdir = workdir
-        self.screen = screen
         self.procs = []
         self.grandchildren = []  # (pid, start time) of processes that our processes started
         self.env = {k: v for k, v in os.environ.items() if k not in _DROPPED}
-        self.env["QT_QPA_PLATFORM"] = "xcb"
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, 0o700, exist_ok=True)
         os.chmod(runtime, 0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
-        self.xvfb = None
         self.app = None  # the program, once started
-        self.wid = None  # its window
-        self.shots = {}  # the last screenshot of each step, by name
 
     def __enter__(self):
         return self
@@ -254,6 +254,34 @@ class XSession:
         self.procs.append(proc)
         return proc
 
+    def alive(self):
+        code = self.app.poll()
+        check(code is None, f"the program ended on its own (exit {code})")
+
+    def stop(self, proc, timeout=5):
+        return stop(proc, timeout)
+
+    def close(self):
+        for proc in reversed(self.procs):
+            stop(proc)
+        self.procs = []
+        for pid, started in self.grandchildren:
+            if _start_time(pid) == started:  # still the same process
+                os.kill(pid, signal.SIGTERM)
+        self.grandchildren = []
+
+
+class XSession(Session):
+    """Xvfb on a free display and the processes started in it, with logs in workdir."""
+
+    def __init__(self, workdir, screen="1280x1024x24"):
+        super().__init__(workdir)
+        self.screen = screen
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.xvfb = None
+        self.wid = None  # the program's window
+        self.shots = {}  # the last screenshot of each step, by name
+
     def start_x(self, *extra_args):
         """Starts Xvfb on the first free display; sets DISPLAY in env and returns it."""
         read_end, write_end = os.pipe()
@@ -279,12 +307,13 @@ class XSession:
         check(out, f"no visible window named {name}")
         return out[0].decode()
 
-    def start_program(self, program, args=(), env=None, log_name="program.log"):
-        """Starts the program, waits for its window, keeps the pointer over it and gives it
-        the focus (there is no window manager to do that)."""
+    def start_program(self, program, args=(), env=None, log_name="program.log",
+                      title=WINDOW_TITLE):
+        """Starts the program, waits for its window (titled title), keeps the pointer over
+        it and gives it the focus (there is no window manager to do that)."""
         self.app = self.spawn([program, *args], log_name, env=env)
         try:
-            self.wid = self.find_window()
+            self.wid = self.find_window(title)
         except Failure as failure:
             code = self.app.poll()
             if code is not None:
@@ -293,10 +322,6 @@ class XSession:
         self.xdotool("mousemove", "--window", self.wid, "300", "100")
         self.xdotool("windowfocus", "--sync", self.wid)
         return self.app
-
-    def alive(self):
-        code = self.app.poll()
-        check(code is None, f"the program ended on its own (exit {code})")
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=20)
@@ -339,71 +364,138 @@ class XSession:
             with open(os.path.join(shot_dir, f"{i:02}-{shot.name}.ppm"), "wb") as f:
                 f.write(shot.ppm)
 
-    def stop(self, proc, timeout=5):
-        return stop(proc, timeout)
 
-    def start_accessibility(self, timeout=20):
-        """Starts the desktop's accessibility stack for the session, as a screen reader
-        finds it: a private D-Bus session bus, the AT-SPI bus launcher with its bus, and the
-        registry daemon. Sets in env what a client needs to find them and what a Qt program
-        needs to expose its widgets there; returns the accessibility bus's address. Call it
-        after start_x (the launcher also publishes the bus on the X root window)."""
-        self.env["GSETTINGS_BACKEND"] = "memory"  # no dconf: the launcher reads settings
-        self.env["NO_AT_BRIDGE"] = "0"
-        self.env.pop("AT_SPI_BUS_ADDRESS", None)
-        self.env["QT_ACCESSIBILITY"] = "1"
-        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"  # no screen reader has asked
 
-        # --nofork keeps the bus a child of this script, so that it goes with it.
-        read_end, write_end = os.pipe()
-        bus = self.spawn(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-             f"--print-address={write_end}"],
-            "session-bus.log",
-            pass_fds=(write_end,),
+class WaylandSession(Session):
+    """A headless weston of its own (in the session's private XDG_RUNTIME_DIR) and the
+    processes started in it, with logs in workdir."""
+
+    SOCKET = "wayland-session"
+
+    def __init__(self, workdir):
+        super().__init__(workdir)
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        self.weston = None
+
+    def start_compositor(self, *extra_args, timeout=20):
+        """Starts weston; sets WAYLAND_DISPLAY in env once its socket is there."""
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], self.SOCKET)
+        self.weston = self.spawn(
+            ["weston", "--backend=headless-backend.so", f"--socket={self.SOCKET}",
+             "--idle-time=0", *extra_args],
+            "weston.log",
         )
-        os.close(write_end)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = read_displayfd(read_end, bus, "dbus-daemon")
-
-        # Each daemon is started before anyone asks for its name, so that the bus does not
-        # start a second one by activation.
-        launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                              "at-spi-bus-launcher.log")
-        self._wait_for_name("--session", "org.a11y.Bus", timeout)
-        reply = self._dbus_send("--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                                "org.a11y.Bus.GetAddress")
-        address = reply.split('"')[1] if '"' in reply else ""
-        check(address, f"the AT-SPI bus launcher gave no bus address: {reply!r}")
-        # The launcher's own bus outlives a launcher that was killed: close() ends it too.
-        self.grandchildren += [(pid, _start_time(pid)) for pid in _children(launcher.pid)]
-        self.spawn(["/usr/libexec/at-spi2-registryd"], "at-spi2-registryd.log")
-        self._wait_for_name(f"--bus={address}", "org.a11y.atspi.Registry", timeout)
-        return address
-
-    def _dbus_send(self, bus, *args):
-        return subprocess.run(
-            ["dbus-send", bus, "--print-reply", *args],
-            env=self.env, capture_output=True, text=True, timeout=20, check=True,
-        ).stdout
-
-    def _wait_for_name(self, bus, name, timeout):
         deadline = time.monotonic() + timeout
-        while True:
-            reply = self._dbus_send(bus, "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                    "org.freedesktop.DBus.NameHasOwner", f"string:{name}")
-            if "boolean true" in reply:
-                return
-            check(time.monotonic() < deadline, f"nobody took the D-Bus name {name} in {timeout} s")
+        while not os.path.exists(socket):
+            code = self.weston.poll()
+            check(code is None, f"weston ended before it was ready (exit {code})")
+            check(time.monotonic() < deadline, f"weston made no socket within {timeout} s")
             time.sleep(0.02)
+        self.env["WAYLAND_DISPLAY"] = self.SOCKET
+        return self.SOCKET
 
-    def close(self):
-        for proc in reversed(self.procs):
-            stop(proc)
-        self.procs = []
-        for pid, started in self.grandchildren:
-            if _start_time(pid) == started:  # still the same process
-                os.kill(pid, signal.SIGTERM)
-        self.grandchildren = []
+
+def start_accessibility(session, timeout=20):
+    """Gives the session the desktop's accessibility stack, as a screen reader finds it: a
+    private D-Bus session bus, the AT-SPI bus launcher with its bus, and the registry daemon.
+    Sets in the session's env what a client needs to find them and what a Qt program needs
+    to expose its widgets there (Qt's bridge on, for the programs started after it); returns
+    the accessibility bus's address. On X, call it after start_x: the launcher also
+    publishes the bus on the root window."""
+    session.env["GSETTINGS_BACKEND"] = "memory"  # no dconf: the launcher reads settings
+    session.env.pop("AT_SPI_BUS_ADDRESS", None)
+    # --nofork keeps the bus a child of this script, so that it goes with it.
+    read_end, write_end = os.pipe()
+    bus = session.spawn(
+        ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
+        "dbus.log",
+        pass_fds=(write_end,),
+    )
+    os.close(write_end)
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = read_displayfd(read_end, bus, "dbus-daemon", timeout)
+
+    # Each daemon is started before anyone asks for its name, so that a bus does not start a
+    # second one by activation.
+    launcher = session.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                             "atspi.log")
+    _wait_for_name(session, "--session", "org.a11y.Bus", timeout)
+    reply = _dbus_send(session, "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                       "org.a11y.Bus.GetAddress")
+    address = reply.split('"')[1] if '"' in reply else ""
+    check(address, f"the AT-SPI bus launcher gave no bus address: {reply!r}")
+    # The launcher's own bus outlives a launcher that was killed: close() ends it too.
+    session.grandchildren += [(pid, _start_time(pid)) for pid in _children(launcher.pid)]
+    session.spawn(["/usr/libexec/at-spi2-registryd"], "atspi.log")
+    _wait_for_name(session, f"--bus={address}", "org.a11y.atspi.Registry", timeout)
+    session.env["QT_ACCESSIBILITY"] = "1"
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"  # no screen reader has asked
+    return address
+
+
+def _dbus_send(session, bus, *args):
+    return subprocess.run(
+        ["dbus-send", bus, "--print-reply", *args],
+        env=session.env, capture_output=True, text=True, timeout=20, check=True,
+    ).stdout
+
+
+def _wait_for_name(session, bus, name, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        reply = _dbus_send(session, bus, "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus.NameHasOwner", f"string:{name}")
+        if "boolean true" in reply:
+            return
+        check(time.monotonic() < deadline, f"nobody took the D-Bus name {name} in {timeout} s")
+        time.sleep(0.02)
+
+
+# Run by Debian's python3: finds the application of a process on the accessibility bus and
+# does the default action (a click) of each named push button in turn.
+_PRESS = r"""
+import sys, time, pyatspi
+deadline, pid, names = time.monotonic() + float(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+
+def button(node, name):
+    if node.getRoleName() == "push button" and node.name == name:
+        return node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        found = button(child, name) if child is not None else None
+        if found is not None:
+            return found
+
+app = None
+while True:
+    app = application()
+    found = [button(app, name) for name in names] if app is not None else []
+    if app is not None and all(found):
+        break
+    if time.monotonic() > deadline:
+        sys.exit(f"no application of process {pid} with the buttons {names} on the bus")
+    time.sleep(0.05)
+for node in found:
+    node.queryAction().doAction(0)
+"""
+
+
+def press(session, pid, *names, timeout=20):
+    """Clicks the program's push buttons of these accessible names, in turn, through the
+    accessibility bus (start_accessibility before the program). With no names, waits until
+    the program is on the bus."""
+    result = subprocess.run(
+        ["/usr/bin/python3", "-c", _PRESS, str(timeout), str(pid), *names],
+        env=session.env, capture_output=True, text=True,
+        timeout=timeout + 10,
+    )
+    check(result.returncode == 0, f"pressing {names}: {result.stderr.strip()}")
 
 
 def exit_on_signals():

@@ -15,7 +15,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import Failure, XSession, check, exit_on_signals  # noqa: E402
+from xsession import (  # noqa: E402
+    Failure, XSession, check, exit_on_signals, start_accessibility,
+)
 
 MINUS = "\u2212"
 
@@ -253,7 +255,7 @@ def main():
         with XSession(workdir) as session:
             try:
                 session.start_x()
-                bus = session.start_accessibility()
+                bus = start_accessibility(session)
                 # pyatspi finds the buses through the environment when it is imported.
                 for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
                              "GSETTINGS_BACKEND"):
@@ -267,8 +269,7 @@ def main():
                 run(reader, reader.application(os.path.basename(program)), session)
             except Failure as failure:
                 print(f"FAILED: {failure}", file=sys.stderr)
-                for log in ("program.log", "at-spi-bus-launcher.log", "at-spi2-registryd.log",
-                            "session-bus.log"):
+                for log in ("program.log", "atspi.log", "dbus.log"):
                     text = session.log_text(log)
                     if text:
                         print(f"--- {log}:\n{text}", file=sys.stderr)
