@@ -40,7 +40,9 @@ private:
 
 }  // namespace
 
-TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(*this, parent->Widget())) {}
+TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(*this, parent->Widget())) {
+    SetAccessibleRole(TAccessibleRole::Image);
+}
 
 TImage::~TImage() = default;
 

@@ -41,8 +41,10 @@ test_packages=(
     libx11-dev libxdamage-dev
     # the display going away under the program: a headless Wayland compositor and Qt's
     # Wayland plugin (here for the tests; a Wayland desktop wants it to run the program too),
-    # and an accessibility bus to press the buttons where the compositor takes no input
-    qt6-wayland dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    # and an accessibility bus to press the buttons where the compositor takes no input; the
+    # accessibility test reads the program through the same stack (session bus, AT-SPI bus
+    # and registry, dbus-send to wait for them, pyatspi for Debian's own python3)
+    qt6-wayland dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     # the core cross-built and run: Windows x86-64 under Wine, Linux arm64 under qemu-user,
     # each with GoogleTest built from Debian's sources (MinGW-w64 with the posix thread
     # model only: its win32 twin would add 180 MB for nothing)
