@@ -71,6 +71,9 @@ public:
     void SetTabOrder(int tabOrder);
     int TabOrder() const { return tabOrder_; }
 
+    /// The controls placed in this one, in order of creation.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+
 protected:
     TWinControl(TWinControl* parent, QWidget* widget);
 
