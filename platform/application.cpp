@@ -1,8 +1,11 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/form.h"
@@ -54,6 +57,31 @@ void TApplication::Run() {
     }
     mainForm_->Show();
     QApplication::exec();
+}
+
+void TApplication::Post(TNotifyEvent handler) {
+    if (qtApplication_ == nullptr) {
+        return;
+    }
+    QTimer::singleShot(0, qtApplication_.get(),
+                       [this, handler = std::move(handler)] { CallHandler(handler); });
+}
+
+void TApplication::SetIcon(std::string_view themeName, std::string_view fallback) {
+    if (qtApplication_ == nullptr) {
+        return;
+    }
+    // The theme's icon, when the program is installed where the desktop finds it, matches
+    // the menu entry; the fallback gives the window an icon wherever the program runs from.
+    const QIcon icon = QIcon::fromTheme(
+        QString::fromUtf8(themeName.data(), static_cast<qsizetype>(themeName.size())),
+        QIcon(QString::fromUtf8(fallback.data(), static_cast<qsizetype>(fallback.size()))));
+    QApplication::setWindowIcon(icon);
+}
+
+void TApplication::SetDesktopFileName(std::string_view name) {
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 void TApplication::Finalize() {
