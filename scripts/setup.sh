@@ -7,11 +7,13 @@ set -euo pipefail
 
 set_name=${1:-test}
 
-# Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins, and
-# a font Qt can render. Installed without Debian's recommended packages.
+# Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins, Qt's
+# SVG icon engine (the built-in window icon), libxcb (the program opens the X display itself
+# before Qt, to say plainly when there is none), and a font Qt can render. Installed without
+# Debian's recommended packages.
 run_packages=(
     g++ cmake make pkgconf
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libxcb1-dev libgl-dev
     fonts-dejavu-core
 )
 
@@ -20,8 +22,9 @@ run_packages=(
 test_packages=(
     # unit tests and benchmarks
     libgtest-dev libbenchmark-dev
-    # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver
-    xvfb xauth xdotool x11-utils imagemagick python3
+    # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver;
+    # a window manager that honours size hints; a headless Wayland compositor
+    xvfb xauth xdotool x11-utils imagemagick python3 openbox weston
     # fuzzing the core: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
     # install: checks the desktop entry
