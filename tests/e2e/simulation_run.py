@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end run of the real program: its own Xvfb, clicks with xdotool, screenshots with
-ImageMagick's import, and checks of what a person would see on the field.
+ImageMagick's import, and checks of what a person would see on the field. Then the program
+again, started with values and --start from its command line and grown during the run, and
+once more under openbox, which holds it to its minimum size.
 
 usage: simulation_run.py PROGRAM [SHOT_DIR]
 
@@ -16,8 +18,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xsession import (  # noqa: E402
-    CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, check, exit_on_signals, is_black,
-    is_red, is_white,
+    BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, check, exit_on_signals,
+    is_black, is_red, is_white,
 )
 
 # The default start values: centre x, centre y, radius, velocity x (pixels per tick).
@@ -210,6 +212,35 @@ def run_resized(session, program):
     session.alive()
 
 
+def run_managed(session, program):
+    """Under a real window manager (openbox), which honours the size hints: the window
+    shrinks no further than its minimum size, with Start, weiter and Stop whole."""
+    session.spawn(["openbox", "--sm-disable"], "openbox.log")
+    # openbox is managing once it has named itself on the root window.
+    deadline = time.monotonic() + 10
+    while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
+            capture_output=True, text=True, timeout=20).stdout:
+        check(time.monotonic() < deadline, "openbox did not start managing within 10 s")
+        time.sleep(0.05)
+    session.start_program(program, log_name="program-managed.log")
+    session.xdotool("windowsize", session.wid, "100", "100")
+    # The window manager answers the request with the smallest size the hints allow.
+    small = session.wait_for("managed-smallest", lambda s: (s.width, s.height) == (337, 438), 5)
+    check((small.width, small.height) == (337, 438),
+          f"under openbox the window took {small.width} x {small.height}, expected 337 x 438")
+    panel_left = small.width - (CLIENT[0] - FIELD[0])
+    for name, (x, y) in (("Start", START), ("weiter", WEITER), ("Stop", STOP)):
+        # the caption is drawn in the button, which ends above the window's bottom edge
+        x = x - FIELD[0] + panel_left
+        w, h = BUTTON_SIZE
+        text = small.count(lambda p: max(p) < 200, x - w // 2 + 4, y - h // 2 + 4,
+                           x + w // 2 - 4, y + h // 2 - 4)
+        check(text >= 15 and y + h // 2 < small.height,
+              f"the {name} button is not whole at the smallest size ({text} dark pixels)")
+    session.alive()
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
@@ -225,9 +256,12 @@ def main():
                 run(session)
                 session.stop(session.app)
                 run_resized(session, program)
+                session.stop(session.app)
+                run_managed(session, program)
             except Failure as failure:
                 print(f"FAILED: {failure}", file=sys.stderr)
-                for log in ("xvfb.log", "program.log", "program-resized.log"):
+                for log in ("xvfb.log", "program.log", "program-resized.log",
+                            "program-managed.log", "openbox.log"):
                     text = session.log_text(log)
                     if text:
                         print(f"--- {log}:\n{text}", file=sys.stderr)
