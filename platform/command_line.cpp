@@ -71,6 +71,24 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
     }
     if (parser_->isSet("help") || parser_->isSet("help-all")) {
         std::fputs(HelpText().c_str(), stdout);
+        if (parser_->isSet("help-all")) {
+            std::string line = "\nQt's own options, passed on to Qt:\n ";
+            std::string text;
+            const auto add = [&](std::string word) {
+                if (line.size() + word.size() + 1 > 79) {
+                    text += line + "\n";
+                    line = " ";
+                }
+                line += " " + word;
+            };
+            for (const char* option : kQtOptionsWithValue) {
+                add("-" + std::string(option) + " VALUE");
+            }
+            for (const char* flag : kQtFlags) {
+                add("-" + std::string(flag));
+            }
+            std::fputs((text + line + "\n").c_str(), stdout);
+        }
         return 0;
     }
     if (parser_->isSet("version")) {
