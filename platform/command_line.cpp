@@ -72,8 +72,8 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
     if (parser_->isSet("help") || parser_->isSet("help-all")) {
         std::fputs(HelpText().c_str(), stdout);
         if (parser_->isSet("help-all")) {
-            std::string line = "\nQt's own options, passed on to Qt:\n ";
-            std::string text;
+            std::string text = "\nQt's own options, passed on to Qt:\n";
+            std::string line = " ";
             const auto add = [&](std::string word) {
                 if (line.size() + word.size() + 1 > 79) {
                     text += line + "\n";
