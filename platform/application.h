@@ -46,8 +46,8 @@ public:
     void Post(TNotifyEvent handler);
 
     /// The icon of every window: the icon theme's `themeName`, else the image file
-    /// `fallback` (a path, or a resource built into the program, ":/name"). Call after
-    /// Initialize.
+    /// `fallback` (a path, or a resource built into the program, ":/name"). Called after
+    /// CreateForm, it is set once the main form has painted its first frame.
     void SetIcon(std::string_view themeName, std::string_view fallback);
 
     /// The name of the program's desktop entry, without ".desktop": the Wayland app id, and

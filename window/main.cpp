@@ -41,8 +41,8 @@ int main(int argc, char* argv[]) {
 
     TApplication::SetDesktopFileName(kName);  // the Wayland app id: the desktop entry's name
     Application.Initialize(argc, argv);       // 2.
-    Application.SetIcon(kName, ":/simulationsfeld.svg");
-    Application.CreateForm(SimulationForm);  // 3. The window, then its OnCreate.
+    Application.CreateForm(SimulationForm);   // 3. The window, then its OnCreate.
+    Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
     if (options.start) {
         Application.Post([] { SimulationForm->StartButton.Click(); });

@@ -175,9 +175,16 @@ def run_resized(session, program):
     session.start_program(
         program, ["--ball1", values(RESIZE_BALL1), "--ball2", values(RESIZE_BALL2), "--start"],
         log_name="program-resized.log")
-    # The window manager gets the minimum size as a hint, and the window an icon.
-    hints = subprocess.run(["xprop", "-id", session.wid, "WM_NORMAL_HINTS", "_NET_WM_ICON"],
-                           env=session.env, capture_output=True, text=True, timeout=20).stdout
+    # The window manager gets the minimum size as a hint, and the window an icon (a moment
+    # after its first frame).
+    deadline = time.monotonic() + 5
+    while True:
+        hints = subprocess.run(["xprop", "-id", session.wid, "WM_NORMAL_HINTS", "_NET_WM_ICON"],
+                               env=session.env, capture_output=True, text=True,
+                               timeout=20).stdout
+        if "_NET_WM_ICON(CARDINAL) = " in hints or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
     check("program specified minimum size: 337 by 438" in hints,
           f"no minimum size of 337 x 438 in the window's size hints:\n{hints[:400]}")
     check("_NET_WM_ICON(CARDINAL) = " in hints, "the window offers no icon (_NET_WM_ICON)")

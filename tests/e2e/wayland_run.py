@@ -24,10 +24,11 @@ from xsession import Failure, Shot, XSession, check, exit_on_signals  # noqa: E4
 
 SOCKET = "simulationsfeld-e2e"
 SCREEN = (1024, 768)
-# Two balls on tracks of their own, never meeting: 12 pixels per tick, ball 1 to the right
-# along y 120, ball 2 to the left along y 360.
-BALL1 = (100, 120, 12, 0, 22)
-BALL2 = (400, 360, -12, 0, 16)
+# Two balls on tracks of their own, never meeting: 4 pixels per tick, ball 1 to the right
+# along y 120, ball 2 to the left along y 360; neither reaches a wall in the first 4.5 s.
+SPEED = 4
+BALL1 = (100, 120, SPEED, 0, 22)
+BALL2 = (400, 360, -SPEED, 0, 16)
 
 
 def wait_until(test, timeout, what):
@@ -112,7 +113,7 @@ def run(session, program):
     check(len(b) == 2, f"{later.name}: discs at {b}")
     # Ball 1 goes right, ball 2 left, at least a few ticks' worth in 0.5 s.
     moved = [bx - ax for (_ay, ax, _), (_by, bx, _) in zip(a, b)]
-    check(moved[0] >= 3 * 12 and moved[1] <= -3 * 12,
+    check(moved[0] >= 3 * SPEED and moved[1] <= -3 * SPEED,
           f"the discs moved by {moved} pixels in 0.5 s: from {a} to {b}")
     check(commits(log()) - committed >= 5,
           f"{commits(log()) - committed} frames committed in 0.5 s of running")
