@@ -47,6 +47,9 @@ std::vector<std::string> Split(const std::string& list, char separator) {
 }
 
 // The platform plugins Qt tries, in order, as QGuiApplication chooses them on this system.
+// Where it is not sure of Qt's choice it takes one more: a window system wrongly taken to
+// work leaves Qt's own failure as before, one wrongly taken to fail would stop a program
+// that runs.
 std::vector<std::string> PlatformCandidates(std::string_view platform) {
     std::string names = "xcb";
     const std::string session = Environment("XDG_SESSION_TYPE");
@@ -55,7 +58,7 @@ std::vector<std::string> PlatformCandidates(std::string_view platform) {
         const std::string desktops =
             Lower(Environment("XDG_CURRENT_DESKTOP") + ":" + Environment("XDG_SESSION_DESKTOP"));
         if (desktops.find("gnome") == std::string::npos) {
-            names = "wayland";
+            names = "wayland;xcb";
         }
     }
     if (const std::string fromEnvironment = Environment("QT_QPA_PLATFORM");

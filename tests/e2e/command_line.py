@@ -112,6 +112,10 @@ def main():
         ("no compositor", [], wayland, 1, "",
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0"
          + NO_DISPLAY_HINT),
+        ("Wayland session, neither", [], {"XDG_SESSION_TYPE": "wayland",
+                                          "XDG_RUNTIME_DIR": runtime}, 1, "",
+         usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
+         "DISPLAY is not set" + NO_DISPLAY_HINT),
         ("neither", [], dict(wayland, QT_QPA_PLATFORM="wayland;xcb"), 1, "",
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
          "DISPLAY is not set" + NO_DISPLAY_HINT),
