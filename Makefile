@@ -1,13 +1,23 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup build release run screenshot test test-dev test-asan bench fuzz clean
+.PHONY: all setup setup-run setup-package build release run screenshot package test test-dev \
+	test-asan test-package bench fuzz footprint clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DEB := build/package/simulationsfeld_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
 
 all: build
 
+# Everything the tests need; `make run` installs only what building and running need.
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh test
+
+setup-run:
+	@scripts/setup.sh run
+
+setup-package:
+	@scripts/setup.sh package
 
 build: setup
 	cmake --preset dev
@@ -17,15 +27,27 @@ release: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-run: release
-	scripts/run.sh build/release/window/simulationsfeld
+# The program alone, optimised: no tests, no benchmarks, none of their packages.
+run: setup-run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
+	scripts/run.sh build/run/window/simulationsfeld
 
 # A run photographed under Xvfb, for the README: docs/screenshot.png.
 screenshot: release
 	scripts/screenshot.py build/release/window/simulationsfeld docs/screenshot.png
 
-# Every test, in the debug build and again under AddressSanitizer and UBSan.
-test: test-dev test-asan
+# The Debian package, build/package/simulationsfeld_<version>_<arch>.deb, checked by lintian,
+# appstreamcli, desktop-file-validate and man.
+package: setup-package
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cpack --preset package
+	scripts/check-package.sh $(DEB)
+
+# Every test: the debug build, again under AddressSanitizer and UBSan, and the package
+# installed on a pristine Debian 12 root.
+test: test-dev test-asan test-package
 
 test-dev: build
 	ctest --preset dev
@@ -34,6 +56,16 @@ test-asan: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+test-package: setup
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	ctest --preset package
+
+# What `setup.sh run` and `setup.sh test` install on a pristine Debian 12 root, and a build
+# and start of the program there with the run set alone (a few minutes).
+footprint: setup
+	scripts/footprint.py
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release

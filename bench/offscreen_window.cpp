@@ -1,9 +1,8 @@
 #include "bench/offscreen_window.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
 #include <QPaintEvent>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdio>
@@ -12,28 +11,15 @@
 #include <stdexcept>
 
 #include "platform/application.h"
+#include "tests/platform/paint_recorder.h"
 #include "window/simulation_form.h"
 
 namespace {
 
-// Counts the paint events of the field and keeps the region of the last one.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QObject* parent) : QObject(parent) {}
-
-    long paints = 0;
-    QRect last;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            last = static_cast<QPaintEvent*>(event)->rect();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-PaintCounter* counter = nullptr;
+// The field's paint events so far, and what the last one covered. (Not their union: it
+// would grow with every tick the benchmarks time.)
+long fieldPaints = 0;
+QRect lastFieldPaint;
 
 }  // namespace
 
@@ -50,8 +36,13 @@ OffscreenWindow::OffscreenWindow(int& argc, char** argv) {
         std::exit(1);
     };
     QWidget* field = SimulationForm->SimulationImage.Widget();
-    counter = new PaintCounter(field);
-    field->installEventFilter(counter);
+    new PaintWatcher(  // owned by the field
+        field,
+        [](const QPaintEvent& event) {
+            ++fieldPaints;
+            lastFieldPaint = event.rect();
+        },
+        field);
     SimulationForm->Show();
     QCoreApplication::processEvents();
 }
@@ -83,11 +74,11 @@ void OffscreenWindow::Repaint() {
 }
 
 long OffscreenWindow::FieldPaints() const {
-    return counter->paints;
+    return fieldPaints;
 }
 
 QRect OffscreenWindow::LastFieldPaint() const {
-    return counter->last;
+    return lastFieldPaint;
 }
 
 long OffscreenWindow::ResidentKb() {

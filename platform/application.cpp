@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QtGlobal>
+
+#include <cstdlib>
 
 #include "platform/form.h"
 
@@ -53,17 +56,52 @@ private:
     std::function<void()> then_;
 };
 
+// What the application object leaves to the end of the process (see ~TApplication). Plain
+// pointers in static storage are never destroyed, and the leak checker still reaches the
+// objects through them.
+std::vector<std::unique_ptr<TForm>>* leftForms = nullptr;
+QApplication* leftQtApplication = nullptr;
+
+// Qt's message handler from before the Qt application was being built.
+QtMessageHandler qtMessageHandler = nullptr;
+
+// While the Qt application is being built: a platform plugin that cannot connect (no
+// display, a server that refuses the connection) ends in a fatal message, which Qt follows
+// with an abort and a core dump. Qt's message still goes out as Qt writes it; then the
+// program ends with status 1, as it does when the display goes away later.
+void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    qtMessageHandler(type, context, message);
+    if (type == QtFatalMsg) {
+        std::exit(1);
+    }
+}
+
 }  // namespace
 
 TApplication::TApplication() = default;
 
 TApplication::~TApplication() {
-    Finalize();
+    if (qtApplication_ == nullptr && forms_.empty()) {
+        return;  // the way out through Finalize
+    }
+    // The program is ending through exit() without Finalize: Qt's X11 plugin calls it from
+    // inside the message loop when the display goes away. Static objects go in the reverse
+    // order of their construction, and Qt builds most of its own on first use, after this
+    // one: by now they are gone (the pointing devices, the accessibility cache), and a widget
+    // destroyed now reaches them. A handler registered with atexit once the Qt application
+    // exists does not help: the statics Qt builds later still go before it. So the forms and
+    // the Qt application are left to the end of the process, untouched, as a program that
+    // keeps them on main's stack leaves them; that is the way out Qt's exit() is made for.
+    leftForms = new std::vector<std::unique_ptr<TForm>>(std::move(forms_));
+    leftQtApplication = qtApplication_.release();
+    mainForm_ = nullptr;
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
     if (qtApplication_ == nullptr) {
+        qtMessageHandler = qInstallMessageHandler(EndOnFatal);
         qtApplication_ = std::make_unique<GuardedApplication>(argc, argv);
+        qInstallMessageHandler(qtMessageHandler);
     }
 }
 

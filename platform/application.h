@@ -21,11 +21,16 @@ using TExceptionEvent = std::function<void(const std::exception_ptr& error)>;
 class TApplication {
 public:
     TApplication();
+    /// Destroys nothing: what Finalize has not destroyed (the program ends through exit()
+    /// from inside the message loop) is left to the end of the process, since Qt's own
+    /// static objects are already gone when this one is destroyed.
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
     /// Creates the Qt application from the command line; call once, before any form exists.
+    /// When the platform cannot start (no display, a refused connection), the program ends
+    /// with Qt's message and status 1.
     void Initialize(int& argc, char** argv);
 
     /// Creates a form of the given class, owned by the application, sets `reference` to it

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/application.h"
+#include "platform/qt_string.h"
 
 TButton::TButton(TWinControl* parent) : TWinControl(parent, new QPushButton(parent->Widget())) {
     auto* button = static_cast<QPushButton*>(Widget());
@@ -14,8 +15,7 @@ TButton::TButton(TWinControl* parent) : TWinControl(parent, new QPushButton(pare
 }
 
 void TButton::SetCaption(std::string_view caption) {
-    static_cast<QPushButton*>(Widget())->setText(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    static_cast<QPushButton*>(Widget())->setText(platform_detail::ToQString(caption));
 }
 
 std::string TButton::Caption() const {

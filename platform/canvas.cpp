@@ -15,37 +15,79 @@ QRgb PixelOf(TColor color) {
     return platform_detail::ToQColor(color).rgb();
 }
 
-// An ellipse inscribed in a box `width` × `height` pixels, and the one inside it that the
-// outline leaves, `inset` pixels in on every side. Coordinates are relative to the box, so
-// the same shape covers the same pixels wherever it lies and however the bitmap clips it,
-// and the test is exactly symmetric about both axes. (Qt's aliased ellipse fill is not: it
-// drops the top row of a disc and keeps the bottom one.)
-class EllipseCover {
+// The box between two corners given in any order: the pixels from the smaller coordinates
+// up to, not including, the larger. Corners far outside any bitmap are brought in to where
+// the box's arithmetic cannot overflow; the same corners always give the same shape.
+QRect BoxOf(int x1, int y1, int x2, int y2) {
+    constexpr int kFar = 1 << 29;
+    x1 = std::clamp(x1, -kFar, kFar);
+    y1 = std::clamp(y1, -kFar, kFar);
+    x2 = std::clamp(x2, -kFar, kFar);
+    y2 = std::clamp(y2, -kFar, kFar);
+    return QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+}
+
+/// The columns of one bitmap row that a shape covers, [first, last]; none when first >
+/// last. The fill's, and the whole shape's: its outline is the shape's columns where the
+/// fill is not.
+struct RowSpans {
+    int fillFirst = 0;
+    int fillLast = -1;
+    int shapeFirst = 0;
+    int shapeLast = -1;
+};
+
+// The rows of a rectangle whose outline lies inside its box, `inset` pixels wide.
+class RectangleRows {
 public:
-    EllipseCover(int width, int height, int inset)
-        : width_(width),
-          a_(width / 2.0L),
-          b_(height / 2.0L),
+    RectangleRows(const QRect& box, int inset)
+        : box_(box),
+          inner_(box.adjusted(inset, inset, -inset, -inset)),
+          // A rectangle no wider or higher than two pens has no interior. (QRect::contains
+          // would turn the negative size of `inner_` round and find one.)
+          hasInterior_(inner_.isValid()) {}
+
+    RowSpans At(int y) const {
+        RowSpans row;
+        if (hasInterior_ && y >= inner_.top() && y <= inner_.bottom()) {
+            row.fillFirst = inner_.left();
+            row.fillLast = inner_.right();
+        }
+        row.shapeFirst = box_.left();
+        row.shapeLast = box_.right();
+        return row;
+    }
+
+private:
+    QRect box_;
+    QRect inner_;
+    bool hasInterior_;
+};
+
+// The rows of the ellipse inscribed in a box, and of the one inside it that the outline
+// leaves, `inset` pixels in on every side. The test runs in coordinates relative to the
+// box, so the same shape covers the same pixels wherever it lies and however the bitmap
+// clips it, and it is exactly symmetric about both axes. (Qt's aliased ellipse fill is not:
+// it drops the top row of a disc and keeps the bottom one.) A pixel is fill inside the inner
+// ellipse, else outline inside the whole one.
+class EllipseRows {
+public:
+    EllipseRows(const QRect& box, int inset)
+        : left_(box.left()),
+          top_(box.top()),
+          width_(box.width()),
+          a_(box.width() / 2.0L),
+          b_(box.height() / 2.0L),
           innerA_(a_ - inset),
           innerB_(b_ - inset) {}
 
-    /// The columns of one row of the box that each ellipse covers, [first, last]; none
-    /// when first > last. A pixel is Fill inside the inner ellipse, else Outline inside the
-    /// whole one.
-    struct Row {
-        int fillFirst = 0;
-        int fillLast = -1;
-        int outerFirst = 0;
-        int outerLast = -1;
-    };
-
-    Row At(int y) const {
-        const long double dy = y + 0.5L - b_;
-        Row row;
+    RowSpans At(int y) const {
+        const long double dy = (y - top_) + 0.5L - b_;
+        RowSpans row;
         if (innerA_ > 0 && innerB_ > 0) {
             Span(innerA_, dy / innerB_, row.fillFirst, row.fillLast);
         }
-        Span(a_, dy / b_, row.outerFirst, row.outerLast);
+        Span(a_, dy / b_, row.shapeFirst, row.shapeLast);
         return row;
     }
 
@@ -71,14 +113,50 @@ private:
             }
         }
         if (low < half) {
-            first = low;
-            last = width_ - 1 - low;
+            first = left_ + low;
+            last = left_ + width_ - 1 - low;
         }
     }
 
-    int width_;
+    int left_, top_, width_;
     long double a_, b_, innerA_, innerB_;
 };
+
+// What a shape's pixels are written with: which parts, their colours and the mode.
+struct Ink {
+    bool outline, fill, notXor;
+    QRgb pen, brush;
+};
+
+// Writes a shape's rows where they lie in `touched`, each pixel once, by the pen or by the
+// brush: in pmNotXor a second write would not undo itself when the shape is drawn again.
+template <typename Rows>
+void WriteRows(QImage& bitmap, const QRect& touched, const Rows& rows, const Ink ink) {
+    const int clipLeft = touched.left();
+    const int clipRight = touched.right();
+    const bool notXor = ink.notXor;
+    for (int y = touched.top(); y <= touched.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+        const auto put = [&](int first, int last, QRgb colour) {
+            first = std::max(first, clipLeft);
+            last = std::min(last, clipRight);
+            for (int x = first; x <= last; ++x) {
+                row[x] = notXor ? 0xFF000000u | (~(row[x] ^ colour) & 0x00FFFFFFu) : colour;
+            }
+        };
+        const RowSpans span = rows.At(y);
+        const bool hasFill = span.fillFirst <= span.fillLast;
+        if (ink.fill && hasFill) {
+            put(span.fillFirst, span.fillLast, ink.brush);
+        }
+        if (ink.outline && !hasFill) {
+            put(span.shapeFirst, span.shapeLast, ink.pen);
+        } else if (ink.outline) {
+            put(span.shapeFirst, std::min(span.shapeLast, span.fillFirst - 1), ink.pen);
+            put(std::max(span.shapeFirst, span.fillLast + 1), span.shapeLast, ink.pen);
+        }
+    }
+}
 
 }  // namespace
 
@@ -91,88 +169,27 @@ int TCanvas::Height() const {
     return bitmap_.height();
 }
 
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    Combine(x1, y1, x2, y2, false);
-}
-
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    Combine(x1, y1, x2, y2, true);
-}
-
-void TCanvas::Combine(int x1, int y1, int x2, int y2, bool ellipse) {
-    // Corners far outside any bitmap are brought in to where the rectangle's arithmetic
-    // cannot overflow; the same corners always give the same shape.
-    constexpr int kFar = 1 << 29;
-    x1 = std::clamp(x1, -kFar, kFar);
-    y1 = std::clamp(y1, -kFar, kFar);
-    x2 = std::clamp(x2, -kFar, kFar);
-    y2 = std::clamp(y2, -kFar, kFar);
-    const int left = std::min(x1, x2);
-    const int top = std::min(y1, y2);
-    const int width = std::abs(x2 - x1);
-    const int height = std::abs(y2 - y1);
-    const QRect shape(left, top, width, height);
-    const QRect touched = shape & bitmap_.rect();
+template <typename Rows>
+void TCanvas::Draw(int x1, int y1, int x2, int y2) {
+    const QRect box = BoxOf(x1, y1, x2, y2);
+    const QRect touched = box & bitmap_.rect();
     if (touched.isEmpty()) {
         return;
     }
-    const bool outline = Pen.Style != psClear;
-    const bool fill = Brush.Style != bsClear;
-    // The outline lies inside the bounding rectangle, Pen.Width pixels wide; the fill is
-    // what it encloses. Without an outline the fill covers the whole shape.
-    const int inset = outline ? std::max(Pen.Width, 1) : 0;
-    const EllipseCover ellipseCover(width, height, inset);
-    // A rectangle no wider or higher than two pens has no interior. (QRect::contains would
-    // turn the negative size of `inner` round and find one.)
-    const QRect inner = shape.adjusted(inset, inset, -inset, -inset);
-    const bool hasInterior = inner.isValid();
-
-    const QRgb penPixel = PixelOf(Pen.Color);
-    const QRgb brushPixel = PixelOf(Brush.Color);
-    const bool notXor = Pen.Mode == pmNotXor;
-    for (int y = touched.top(); y <= touched.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-        // Writes the columns first..last of this row that the bitmap and the shape share.
-        const auto put = [&](int first, int last, QRgb colour) {
-            first = std::max(first, touched.left());
-            last = std::min(last, touched.right());
-            for (int x = first; x <= last; ++x) {
-                row[x] = notXor ? 0xFF000000u | (~(row[x] ^ colour) & 0x00FFFFFFu) : colour;
-            }
-        };
-        // The fill's columns, and the shape's: its outline is the shape's columns where the
-        // fill is not. Each pixel is written once, by the pen or by the brush: in pmNotXor a
-        // second write would not undo itself when the shape is drawn again.
-        int fillFirst = 0;
-        int fillLast = -1;
-        int shapeFirst = 0;
-        int shapeLast = -1;
-        if (ellipse) {
-            const EllipseCover::Row span = ellipseCover.At(y - top);
-            fillFirst = left + span.fillFirst;
-            fillLast = left + span.fillLast;
-            shapeFirst = left + span.outerFirst;
-            shapeLast = left + span.outerLast;
-        } else {
-            if (hasInterior && y >= inner.top() && y <= inner.bottom()) {
-                fillFirst = inner.left();
-                fillLast = inner.right();
-            }
-            shapeFirst = left;
-            shapeLast = left + width - 1;
-        }
-        const bool hasFill = fillFirst <= fillLast;
-        if (fill && hasFill) {
-            put(fillFirst, fillLast, brushPixel);
-        }
-        if (outline && !hasFill) {
-            put(shapeFirst, shapeLast, penPixel);
-        } else if (outline) {
-            put(shapeFirst, std::min(shapeLast, fillFirst - 1), penPixel);
-            put(std::max(shapeFirst, fillLast + 1), shapeLast, penPixel);
-        }
-    }
+    const Ink ink{Pen.Style != psClear, Brush.Style != bsClear, Pen.Mode == pmNotXor,
+                  PixelOf(Pen.Color), PixelOf(Brush.Color)};
+    // The outline lies inside the box, Pen.Width pixels wide; the fill is what it encloses.
+    // Without an outline the fill covers the whole shape.
+    WriteRows(bitmap_, touched, Rows(box, ink.outline ? std::max(Pen.Width, 1) : 0), ink);
     Changed(touched);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    Draw<RectangleRows>(x1, y1, x2, y2);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    Draw<EllipseRows>(x1, y1, x2, y2);
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

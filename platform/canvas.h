@@ -66,7 +66,9 @@ public:
     static constexpr TColor clInvalidPixel = 0xFFFFFFFF;
 
 private:
-    void Combine(int x1, int y1, int x2, int y2, bool ellipse);
+    // Draws the shape whose rows `Rows` gives, in the box of the two corners.
+    template <typename Rows>
+    void Draw(int x1, int y1, int x2, int y2);
     void Changed(const QRect& rect);
 
     QImage& bitmap_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/event_watcher.h"
+#include "platform/qt_string.h"
 
 TControl::TControl(TWinControl* parent, QWidget* widget) : parent_(parent), widget_(widget) {
     if (parent_ != nullptr) {
@@ -60,7 +61,7 @@ bool TControl::Enabled() const {
 }
 
 void TControl::SetAccessibleName(std::string_view name) {
-    widget_->setAccessibleName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    widget_->setAccessibleName(platform_detail::ToQString(name));
 }
 
 std::string TControl::AccessibleName() const {

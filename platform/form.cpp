@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/event_watcher.h"
 #include "platform/qt_color.h"
+#include "platform/qt_string.h"
 
 TForm::TForm()
     : TWinControl(nullptr, new QWidget()),
@@ -36,8 +37,7 @@ void TForm::AfterConstruction() {
 }
 
 void TForm::SetCaption(std::string_view caption) {
-    Widget()->setWindowTitle(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    Widget()->setWindowTitle(platform_detail::ToQString(caption));
 }
 
 std::string TForm::Caption() const {

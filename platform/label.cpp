@@ -2,36 +2,43 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QObject>
 #include <QString>
 
-#include "platform/event_watcher.h"
+#include "platform/qt_string.h"
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, new QLabel(parent->Widget())) {
-    // The captions carry no accelerator keys and no markup.
-    static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
-    // Sizes the label again when the font it inherits changes. Owned by the widget, which
-    // goes with this label.
-    new platform_detail::EventWatcher(Widget(), QEvent::FontChange, [this] { AdjustSize(); });
-}
+namespace {
+
+// A label that takes the size of its caption again once it has taken in a new font. It
+// must see the font change after QLabel has: QLabel drops the size it worked out for the
+// old font only then, so an event filter, which comes first, would get the old size.
+class LabelWidget final : public QLabel {
+public:
+    explicit LabelWidget(QWidget* parent) : QLabel(parent) {
+        // The captions carry no accelerator keys and no markup.
+        setTextFormat(Qt::PlainText);
+    }
+
+    void FitCaption() { resize(sizeHint()); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            FitCaption();
+        }
+    }
+};
+
+}  // namespace
+
+TLabel::TLabel(TWinControl* parent) : TControl(parent, new LabelWidget(parent->Widget())) {}
 
 void TLabel::SetCaption(std::string_view caption) {
-    static_cast<QLabel*>(Widget())->setText(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
-    AdjustSize();
+    auto* label = static_cast<LabelWidget*>(Widget());
+    label->setText(platform_detail::ToQString(caption));
+    label->FitCaption();
 }
 
 std::string TLabel::Caption() const {
     return static_cast<const QLabel*>(Widget())->text().toStdString();
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-    autoSize_ = autoSize;
-    AdjustSize();
-}
-
-void TLabel::AdjustSize() {
-    if (autoSize_) {
-        Widget()->resize(Widget()->sizeHint());
-    }
 }

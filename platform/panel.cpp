@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "platform/qt_string.h"
+
 namespace {
 
 class PanelWidget final : public QFrame {
@@ -30,7 +32,7 @@ TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(parent
 
 void TPanel::SetCaption(std::string_view caption) {
     auto* panel = static_cast<PanelWidget*>(Widget());
-    panel->caption = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    panel->caption = platform_detail::ToQString(caption);
     panel->update();
 }
 

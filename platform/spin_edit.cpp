@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/qt_string.h"
+
 // QSpinBox refuses keystrokes that leave its range and keeps its value clamped; this
 // spin edit keeps any text and clamps only when the focus leaves, so it does its own text
 // handling on the abstract spin box.
@@ -123,8 +125,7 @@ std::string TSpinEdit::Text() const {
 }
 
 void TSpinEdit::SetText(std::string_view text) {
-    static_cast<Box*>(Widget())->Edit()->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    static_cast<Box*>(Widget())->Edit()->setText(platform_detail::ToQString(text));
 }
 
 void TSpinEdit::StepBy(int steps) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Simulationsfeld needs, in one of two sets:
-#   setup.sh run    building and running the program (what `make run` calls)
-#   setup.sh test   all of the above, and everything the tests, benchmarks and fuzzing use
+# Installs the Debian packages Simulationsfeld needs, in one of three sets:
+#   setup.sh run      building and running the program (what `make run` calls)
+#   setup.sh package  the above, and making and checking the Debian package (`make package`)
+#   setup.sh test     all of the above, and everything the tests, benchmarks and fuzzing use
 # Safe to run again: it installs only what is missing, and says what.
 set -euo pipefail
 
@@ -17,20 +18,33 @@ run_packages=(
     fonts-dejavu-core
 )
 
+# Making the package and checking it as Debian's tools do: dpkg-shlibdeps (dpkg-dev, with
+# file) for its dependencies, ImageMagick with its SVG reader (the -extra library, one of its
+# recommended packages) for the PNG icons, lintian, the AppStream and desktop entry validators.
+package_packages=(
+    dpkg-dev file
+    imagemagick libmagickcore-6.q16-6-extra
+    lintian appstream desktop-file-utils
+)
+
 # Everything else the tests, benchmarks and fuzzing use. Installed with the recommended
 # packages: ImageMagick reads SVG (for the icons) only through one of them.
 test_packages=(
     # unit tests and benchmarks
     libgtest-dev libbenchmark-dev
     # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver;
-    # a window manager that honours size hints; a headless Wayland compositor
-    xvfb xauth xdotool x11-utils imagemagick python3 openbox weston
+    # a window manager that honours size hints (a headless Wayland compositor: below)
+    xvfb xauth xdotool x11-utils imagemagick python3 openbox
     # fuzzing the core: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
-    # install: checks the desktop entry
-    desktop-file-utils
+    # the package installed on a pristine Debian 12 root, and run there on Wayland too
+    debootstrap weston
     # benchmarks: the start-up timer's own X client watches map and damage events
     libx11-dev libxdamage-dev
+    # the display going away under the program (a headless Wayland compositor: above; Qt's
+    # Wayland plugin is in the run set), and an accessibility bus to press the buttons where
+    # the compositor takes no input
+    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 fail() {
@@ -39,13 +53,12 @@ fail() {
 }
 
 case "$set_name" in
-run) ;;
-test) ;;
-*) fail "unknown set '$set_name': use 'run' or 'test'" ;;
+run | package | test) ;;
+*) fail "unknown set '$set_name': use 'run', 'package' or 'test'" ;;
 esac
 
 command -v dpkg-query >/dev/null 2>&1 ||
-    fail "this is not a Debian system (no dpkg-query); install by hand: ${run_packages[*]} ${test_packages[*]}"
+    fail "this is not a Debian system (no dpkg-query); install by hand: ${run_packages[*]} ${package_packages[*]} ${test_packages[*]}"
 
 missing_from() {
     local package
@@ -57,12 +70,17 @@ missing_from() {
 }
 
 mapfile -t missing_run < <(missing_from "${run_packages[@]}")
+missing_package=()
 missing_test=()
+if [ "$set_name" != run ]; then
+    mapfile -t missing_package < <(missing_from "${package_packages[@]}")
+fi
 if [ "$set_name" = test ]; then
     mapfile -t missing_test < <(missing_from "${test_packages[@]}")
 fi
+missing=("${missing_run[@]}" "${missing_package[@]}" "${missing_test[@]}")
 
-if [ ${#missing_run[@]} -eq 0 ] && [ ${#missing_test[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ]; then
     echo "setup: the '$set_name' packages are installed"
     exit 0
 fi
@@ -72,7 +90,7 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
-    fail "installing needs root: run as root, or install sudo, or install by hand: ${missing_run[*]} ${missing_test[*]}"
+    fail "installing needs root: run as root, or install sudo, or install by hand: ${missing[*]}"
 fi
 
 "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q || fail "apt-get update failed; is the package mirror reachable?"
@@ -81,8 +99,8 @@ install() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "$@" ||
         fail "apt-get install failed for: $*"
 }
-if [ ${#missing_run[@]} -gt 0 ]; then
-    install --no-install-recommends "${missing_run[@]}"
+if [ ${#missing_run[@]} -gt 0 ] || [ ${#missing_package[@]} -gt 0 ]; then
+    install --no-install-recommends "${missing_run[@]}" "${missing_package[@]}"
 fi
 if [ ${#missing_test[@]} -gt 0 ]; then
     install "${missing_test[@]}"

@@ -9,9 +9,14 @@ through ImageMagick's import. Also the window's layout, in one place.
         session.click(START)
         shot = session.shot("started")
 
-Every process the session starts dies with the script that started it (even when that is
+WaylandSession does the same with a headless weston, and start_accessibility() adds a
+private accessibility bus to either, so that press() can work the buttons where no input
+can be sent (weston's headless back end has no input devices).
+
+Every process a session starts dies with the script that started it (even when that is
 killed outright), and close() stops them by their ids, the newest first. Nothing else on the
-machine is touched. Only the Python standard library is used.
+machine is touched. Only the Python standard library is used (press() runs Debian's
+/usr/bin/python3, where pyatspi lives).
 """
 
 import ctypes
@@ -186,23 +191,18 @@ _DROPPED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
             "QT_SCREEN_SCALE_FACTORS", "QT_QPA_PLATFORM")
 
 
-class XSession:
-    """Xvfb on a free display and the processes started in it, with logs in workdir."""
+class Session:
+    """Processes started with their own environment and logs in workdir."""
 
-    def __init__(self, workdir, screen="1280x1024x24"):
+    def __init__(self, workdir):
         self.workdir = workdir
-        self.screen = screen
         self.procs = []
         self.env = {k: v for k, v in os.environ.items() if k not in _DROPPED}
-        self.env["QT_QPA_PLATFORM"] = "xcb"
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, 0o700, exist_ok=True)
         os.chmod(runtime, 0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
-        self.xvfb = None
         self.app = None  # the program, once started
-        self.wid = None  # its window
-        self.shots = {}  # the last screenshot of each step, by name
 
     def __enter__(self):
         return self
@@ -234,6 +234,30 @@ class XSession:
         self.procs.append(proc)
         return proc
 
+    def alive(self):
+        code = self.app.poll()
+        check(code is None, f"the program ended on its own (exit {code})")
+
+    def stop(self, proc, timeout=5):
+        return stop(proc, timeout)
+
+    def close(self):
+        for proc in reversed(self.procs):
+            stop(proc)
+        self.procs = []
+
+
+class XSession(Session):
+    """Xvfb on a free display and the processes started in it, with logs in workdir."""
+
+    def __init__(self, workdir, screen="1280x1024x24"):
+        super().__init__(workdir)
+        self.screen = screen
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.xvfb = None
+        self.wid = None  # the program's window
+        self.shots = {}  # the last screenshot of each step, by name
+
     def start_x(self, *extra_args):
         """Starts Xvfb on the first free display; sets DISPLAY in env and returns it."""
         read_end, write_end = os.pipe()
@@ -259,12 +283,13 @@ class XSession:
         check(out, f"no visible window named {name}")
         return out[0].decode()
 
-    def start_program(self, program, args=(), env=None, log_name="program.log"):
-        """Starts the program, waits for its window, keeps the pointer over it and gives it
-        the focus (there is no window manager to do that)."""
+    def start_program(self, program, args=(), env=None, log_name="program.log",
+                      title=WINDOW_TITLE):
+        """Starts the program, waits for its window (titled title), keeps the pointer over
+        it and gives it the focus (there is no window manager to do that)."""
         self.app = self.spawn([program, *args], log_name, env=env)
         try:
-            self.wid = self.find_window()
+            self.wid = self.find_window(title)
         except Failure as failure:
             code = self.app.poll()
             if code is not None:
@@ -273,10 +298,6 @@ class XSession:
         self.xdotool("mousemove", "--window", self.wid, "300", "100")
         self.xdotool("windowfocus", "--sync", self.wid)
         return self.app
-
-    def alive(self):
-        code = self.app.poll()
-        check(code is None, f"the program ended on its own (exit {code})")
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=20)
@@ -319,13 +340,113 @@ class XSession:
             with open(os.path.join(shot_dir, f"{i:02}-{shot.name}.ppm"), "wb") as f:
                 f.write(shot.ppm)
 
-    def stop(self, proc, timeout=5):
-        return stop(proc, timeout)
 
-    def close(self):
-        for proc in reversed(self.procs):
-            stop(proc)
-        self.procs = []
+
+class WaylandSession(Session):
+    """A headless weston of its own (in the session's private XDG_RUNTIME_DIR) and the
+    processes started in it, with logs in workdir."""
+
+    SOCKET = "wayland-session"
+
+    def __init__(self, workdir):
+        super().__init__(workdir)
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        self.weston = None
+
+    def start_compositor(self, *extra_args, timeout=20):
+        """Starts weston; sets WAYLAND_DISPLAY in env once its socket is there."""
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], self.SOCKET)
+        self.weston = self.spawn(
+            ["weston", "--backend=headless-backend.so", f"--socket={self.SOCKET}",
+             "--idle-time=0", *extra_args],
+            "weston.log",
+        )
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(socket):
+            code = self.weston.poll()
+            check(code is None, f"weston ended before it was ready (exit {code})")
+            check(time.monotonic() < deadline, f"weston made no socket within {timeout} s")
+            time.sleep(0.02)
+        self.env["WAYLAND_DISPLAY"] = self.SOCKET
+        return self.SOCKET
+
+
+def start_accessibility(session, timeout=20):
+    """Gives the session a private D-Bus session bus with the AT-SPI bus and registry on it,
+    and turns on Qt's accessibility bridge for the programs started after it."""
+    session.env["GSETTINGS_BACKEND"] = "memory"
+    read_end, write_end = os.pipe()
+    bus = session.spawn(
+        ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
+        "dbus.log",
+        pass_fds=(write_end,),
+    )
+    os.close(write_end)
+    address = b""
+    deadline = time.monotonic() + timeout
+    try:
+        while not address.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            check(ready, f"dbus-daemon gave no address within {timeout} s")
+            chunk = os.read(read_end, 256)
+            if not chunk:
+                raise Failure(f"dbus-daemon ended before it was ready (exit {bus.wait()})")
+            address += chunk
+    finally:
+        os.close(read_end)
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+    session.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi.log")
+    session.spawn(["/usr/libexec/at-spi2-registryd"], "atspi.log")
+    session.env["QT_ACCESSIBILITY"] = "1"
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
+
+# Run by Debian's python3: finds the application of a process on the accessibility bus and
+# does the default action (a click) of each named push button in turn.
+_PRESS = r"""
+import sys, time, pyatspi
+deadline, pid, names = time.monotonic() + float(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+
+def button(node, name):
+    if node.getRoleName() == "push button" and node.name == name:
+        return node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        found = button(child, name) if child is not None else None
+        if found is not None:
+            return found
+
+app = None
+while True:
+    app = application()
+    found = [button(app, name) for name in names] if app is not None else []
+    if app is not None and all(found):
+        break
+    if time.monotonic() > deadline:
+        sys.exit(f"no application of process {pid} with the buttons {names} on the bus")
+    time.sleep(0.05)
+for node in found:
+    node.queryAction().doAction(0)
+"""
+
+
+def press(session, pid, *names, timeout=20):
+    """Clicks the program's push buttons of these accessible names, in turn, through the
+    accessibility bus (start_accessibility before the program). With no names, waits until
+    the program is on the bus."""
+    result = subprocess.run(
+        ["/usr/bin/python3", "-c", _PRESS, str(timeout), str(pid), *names],
+        env=session.env, capture_output=True, text=True,
+        timeout=timeout + 10,
+    )
+    check(result.returncode == 0, f"pressing {names}: {result.stderr.strip()}")
 
 
 def exit_on_signals():

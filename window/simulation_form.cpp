@@ -15,7 +15,7 @@ TSimulationForm* SimulationForm = nullptr;
 namespace {
 
 // Both balls are pure red at every start.
-constexpr TColor kBallColor = 255;
+constexpr TColor kBallColor = clRed;
 
 // The window definition, one line per control: Left, Top, Width, Height and the properties
 // it sets; all else stays at the platform's defaults.

@@ -1,11 +1,15 @@
 #pragma once
-// Helpers shared by the core tests: compact ball states and exact comparisons.
+// Helpers shared by the core tests: compact ball states, exact comparisons and the
+// floating-point errors an operation must raise.
+
+#include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <ostream>
 
 #include "core/ball.h"
+#include "core/fp_error.h"
 
 /// The five numeric fields of a ball, in field order.
 struct BallState {
@@ -32,4 +36,17 @@ inline bool operator==(const BallState& a, const BallState& b) {
 inline std::ostream& operator<<(std::ostream& os, const BallState& s) {
     return os << "{x " << s.xpos << ", y " << s.ypos << ", vx " << s.vx << ", vy " << s.vy << ", r "
               << s.radius << "}";
+}
+
+/// The typed floating-point error a failing operation raises.
+enum class Raises { Overflow, InvalidOperation };
+
+/// Expects `operation` to throw the error `error` names.
+template <typename Operation>
+void ExpectRaises(Raises error, Operation operation) {
+    if (error == Raises::Overflow) {
+        EXPECT_THROW(operation(), OverflowError);
+    } else {
+        EXPECT_THROW(operation(), InvalidOperationError);
+    }
 }

@@ -122,37 +122,27 @@ TEST(Ball, FastBallsStayInsideAFieldWithRoom) {
     }
 }
 
-struct MoveFailure {
-    const char* name;
-    BallState before;
-    bool overflow;  // else an invalid operation
-    friend std::ostream& operator<<(std::ostream& os, const MoveFailure& c) { return os << c.name; }
-};
-
-class MoveFailureTest : public testing::TestWithParam<MoveFailure> {};
-
-TEST_P(MoveFailureTest, RaisesTypedErrorAndChangesNothing) {
-    const MoveFailure& c = GetParam();
-    TBall ball;
-    Set(ball, c.before);
-    if (c.overflow) {
-        EXPECT_THROW(ball.Move(560, 465), OverflowError);
-    } else {
-        EXPECT_THROW(ball.Move(560, 465), InvalidOperationError);
+TEST(Ball, FloatingPointErrorsRaiseAndStoreNothing) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct {
+        const char* name;
+        BallState before;
+        Raises error;
+    } const cases[] = {
+        {"StepOverflows", {kMax, 100, kMax, 0, 22}, Raises::Overflow},
+        {"MirrorOverflows", {100, -kMax, 0, 0, kMax / 2}, Raises::Overflow},
+        {"InfinityMinusInfinity", {kInf, 100, -kInf, 0, 22}, Raises::InvalidOperation},
+        {"NotANumberGoesNoFurther", {NAN, 100, 1, 0, 22}, Raises::InvalidOperation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBall ball;
+        Set(ball, c.before);
+        ExpectRaises(c.error, [&ball] { ball.Move(560, 465); });
+        EXPECT_EQ(StateOf(ball), c.before);
     }
-    EXPECT_EQ(StateOf(ball), c.before);
 }
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kMax = std::numeric_limits<float>::max();
-
-INSTANTIATE_TEST_SUITE_P(
-    FloatingPoint, MoveFailureTest,
-    testing::Values(MoveFailure{"StepOverflows", {kMax, 100, kMax, 0, 22}, true},
-                    MoveFailure{"MirrorOverflows", {100, -kMax, 0, 0, kMax / 2}, true},
-                    MoveFailure{"InfinityMinusInfinity", {kInf, 100, -kInf, 0, 22}, false},
-                    MoveFailure{"NotANumberGoesNoFurther", {NAN, 100, 1, 0, 22}, false}),
-    [](const testing::TestParamInfo<MoveFailure>& info) { return std::string(info.param.name); });
 
 TEST(Mass, CubeOfRadiusOverTwenty) {
     struct {

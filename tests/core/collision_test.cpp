@@ -136,21 +136,17 @@ TEST(Collide, FloatingPointErrorsRaiseAndStoreNothing) {
     struct {
         const char* name;
         BallState a, b;
-        bool overflow;  // else an invalid operation
+        Raises error;
     } const cases[] = {
-        {"MomentumOverflows", {100, 200, kMax, 0, 22}, {110, 200, kMax, 0, 22}, true},
-        {"NotANumber", {100, 200, NAN, 0, 22}, {110, 200, 1, 0, 22}, false},
-        {"RadiusOverflowsTheMass", {100, 200, 1, 0, 1e38f}, {110, 200, 1, 0, 22}, true},
+        {"MomentumOverflows", {100, 200, kMax, 0, 22}, {110, 200, kMax, 0, 22}, Raises::Overflow},
+        {"NotANumber", {100, 200, NAN, 0, 22}, {110, 200, 1, 0, 22}, Raises::InvalidOperation},
+        {"RadiusOverflowsTheMass", {100, 200, 1, 0, 1e38f}, {110, 200, 1, 0, 22}, Raises::Overflow},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Set(Balls[1], c.a);
         Set(Balls[2], c.b);
-        if (c.overflow) {
-            EXPECT_THROW(Collide(), OverflowError);
-        } else {
-            EXPECT_THROW(Collide(), InvalidOperationError);
-        }
+        ExpectRaises(c.error, [] { Collide(); });
         EXPECT_EQ(StateOf(Balls[1]), c.a);
         EXPECT_EQ(StateOf(Balls[2]), c.b);
     }

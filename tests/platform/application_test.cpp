@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,4 +122,17 @@ TEST(Application, CreateFormMakesTheMainFormAndRunEndsWhenItIsClosed) {
     });
     Application.Run();
     EXPECT_TRUE(shown);
+}
+
+// Qt's X11 plugin ends the program so when the display goes away; the static objects then go
+// while a form is open and the message loop runs.
+TEST(ApplicationDeathTest, ExitFromInsideTheMessageLoopEndsWithItsStatusAndNoCrash) {
+    EXPECT_EXIT(
+        {
+            MainForm* form = nullptr;
+            Application.CreateForm(form);
+            QTimer::singleShot(0, [] { std::exit(1); });
+            Application.Run();
+        },
+        testing::ExitedWithCode(1), "");
 }

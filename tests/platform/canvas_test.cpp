@@ -12,12 +12,9 @@
 
 namespace {
 
-constexpr TColor kRed = 255;
-
 QImage Bitmap(int width, int height, TColor fill) {
     QImage bitmap(width, height, QImage::Format_RGB32);
-    bitmap.fill(QColor(static_cast<int>(fill & 0xFF), static_cast<int>((fill >> 8) & 0xFF),
-                       static_cast<int>((fill >> 16) & 0xFF)));
+    bitmap.fill(PixelOf(fill));
     return bitmap;
 }
 
@@ -25,7 +22,7 @@ QImage Bitmap(int width, int height, TColor fill) {
 void BallPen(TCanvas& canvas) {
     canvas.Pen.Width = 2;
     canvas.Pen.Mode = pmNotXor;
-    canvas.Brush.Color = kRed;
+    canvas.Brush.Color = clRed;
 }
 
 // The pixels of one disc, by what covers them, found by drawing it on white: black where
@@ -45,7 +42,7 @@ Coverage CoverageOf(const QRect& shape, int width, int height) {
             const TColor c = ColorAt(bitmap, x, y);
             if (c == clBlack) {
                 coverage.outline.insert({x, y});
-            } else if (c == kRed) {
+            } else if (c == clRed) {
                 coverage.fill.insert({x, y});
             } else {
                 EXPECT_EQ(c, clWhite) << "pixel " << x << "," << y << " hit twice or wrongly";
@@ -110,8 +107,8 @@ TEST_P(CanvasNotXor, ColourTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RedDiscBlackPen, CanvasNotXor,
-                         testing::Values(NotXorCase{"white", clWhite, kRed, clBlack},
-                                         NotXorCase{"red", kRed, clWhite, clAqua},
+                         testing::Values(NotXorCase{"white", clWhite, clRed, clBlack},
+                                         NotXorCase{"red", clRed, clWhite, clAqua},
                                          NotXorCase{"black", clBlack, clAqua, clWhite}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -196,7 +193,7 @@ TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
         canvas.Pen.Width = c.pen;
         canvas.Pen.Style = c.pen > 0 ? psSolid : psClear;
         canvas.Pen.Mode = pmCopy;
-        canvas.Brush.Color = kRed;
+        canvas.Brush.Color = clRed;
         canvas.Ellipse(3, 3, 3 + c.width, 3 + c.height);
         const long double a = c.width / 2.0L;
         const long double b = c.height / 2.0L;
@@ -207,7 +204,7 @@ TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
             for (int x = 0; x < bitmap.width(); ++x) {
                 const long double dx = x - 3 + 0.5L - a;
                 const long double dy = y - 3 + 0.5L - b;
-                const TColor expected = inside(dx, dy, a - c.pen, b - c.pen) ? kRed
+                const TColor expected = inside(dx, dy, a - c.pen, b - c.pen) ? clRed
                                         : inside(dx, dy, a, b)               ? clBlack
                                                                              : clWhite;
                 ASSERT_EQ(ColorAt(bitmap, x, y), expected)
@@ -219,29 +216,13 @@ TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
 }
 
 TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
-    QImage bitmap = Bitmap(40, 30, kRed);
-    TCanvas canvas(bitmap, nullptr);
-    canvas.Pen.Width = 5;
-    canvas.Pen.Mode = pmCopy;
-    canvas.Brush.Color = clWhite;
-    canvas.Rectangle(2, 3, 38, 27);
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            const bool inside = x >= 2 && x < 38 && y >= 3 && y < 27;
-            const bool interior = x >= 7 && x < 33 && y >= 8 && y < 22;
-            const TColor expected = !inside ? kRed : interior ? clWhite : clBlack;
-            ASSERT_EQ(canvas.Pixel(x, y), expected) << "at " << x << "," << y;
-        }
-    }
-}
-
-TEST(Canvas, ARectangleNoWiderThanTwoPensIsAllFrame) {
-    // The frame of a field in a window shrunk to a few pixels: the pen from both sides
-    // covers everything, and no white is left between.
+    // Down to the frame of a field in a window shrunk to a few pixels: no wider or higher
+    // than two pens, the pen from both sides covers everything, and no white is left between.
     struct Case {
         int x1, y1, x2, y2;
     };
     const Case cases[] = {
+        {2, 3, 38, 27},  // 36 × 24: a frame round a white interior
         {2, 3, 8, 27},   // 6 wide
         {2, 3, 38, 12},  // 9 high
         {2, 3, 12, 13},  // 10 × 10: no interior
@@ -249,7 +230,7 @@ TEST(Canvas, ARectangleNoWiderThanTwoPensIsAllFrame) {
         {2, 3, 3, 4},    // 1 × 1
     };
     for (const Case& c : cases) {
-        QImage bitmap = Bitmap(40, 30, kRed);
+        QImage bitmap = Bitmap(40, 30, clRed);
         TCanvas canvas(bitmap, nullptr);
         canvas.Pen.Width = 5;
         canvas.Pen.Mode = pmCopy;
@@ -260,7 +241,7 @@ TEST(Canvas, ARectangleNoWiderThanTwoPensIsAllFrame) {
                 const bool inside = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2;
                 const bool interior =
                     x >= c.x1 + 5 && x < c.x2 - 5 && y >= c.y1 + 5 && y < c.y2 - 5;
-                const TColor expected = !inside ? kRed : interior ? clWhite : clBlack;
+                const TColor expected = !inside ? clRed : interior ? clWhite : clBlack;
                 ASSERT_EQ(canvas.Pixel(x, y), expected)
                     << "at " << x << "," << y << " in " << c.x2 - c.x1 << "x" << c.y2 - c.y1;
             }
@@ -271,7 +252,7 @@ TEST(Canvas, ARectangleNoWiderThanTwoPensIsAllFrame) {
 TEST(Canvas, ClearStylesLeaveOutTheirPart) {
     QImage bitmap = Bitmap(40, 40, clWhite);
     TCanvas canvas(bitmap, nullptr);
-    canvas.Brush.Color = kRed;
+    canvas.Brush.Color = clRed;
     canvas.Brush.Style = bsClear;
     canvas.Pen.Width = 2;
     canvas.Rectangle(0, 0, 20, 20);
@@ -280,12 +261,12 @@ TEST(Canvas, ClearStylesLeaveOutTheirPart) {
     canvas.Brush.Style = bsSolid;
     canvas.Pen.Style = psClear;
     canvas.Rectangle(20, 20, 40, 40);
-    EXPECT_EQ(canvas.Pixel(20, 20), kRed);  // the fill reaches the edge
-    EXPECT_EQ(canvas.Pixel(30, 30), kRed);
+    EXPECT_EQ(canvas.Pixel(20, 20), clRed);  // the fill reaches the edge
+    EXPECT_EQ(canvas.Pixel(30, 30), clRed);
 }
 
 TEST(Canvas, PixelsAreWrittenDirectlyAndDroppedOutsideTheBitmap) {
-    QImage bitmap = Bitmap(10, 8, kRed);
+    QImage bitmap = Bitmap(10, 8, clRed);
     TCanvas canvas(bitmap, nullptr);
     canvas.Pen.Mode = pmNotXor;  // does not apply to pixel writes
     canvas.SetPixel(3, 4, clBlack);

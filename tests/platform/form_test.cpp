@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/button.h"
+#include "platform/font.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/label.h"
@@ -94,6 +95,19 @@ TEST(Form, AlignedControlsFollowTheClientArea) {
                   QRect(0, 0, std::max(client.width - 115, 0), client.height));
         EXPECT_EQ(free.Widget()->pos(), QPoint(3, 4));
     }
+}
+
+TEST(Form, ALabelFollowsItsCaptionInTheFontItInheritsFromItsPlace) {
+    TForm form;
+    TLabel label(&form);
+    label.SetBounds(15, 28, 8, 13);
+    label.SetCaption("Vx:");
+    const QSize designed = label.Widget()->sizeHint();
+    EXPECT_EQ(QSize(label.Width(), label.Height()), designed);
+    form.SetFont(TFont{"MS Sans Serif", -33, clWindowText});  // three times the designed
+    EXPECT_GT(label.Width(), designed.width());
+    EXPECT_EQ(QSize(label.Width(), label.Height()), label.Widget()->sizeHint());
+    EXPECT_EQ(QPoint(label.Left(), label.Top()), QPoint(15, 28));
 }
 
 TEST(Form, TabOrderFollowsTheTabOrderValuesAndTheFirstStopHasTheFocus) {

@@ -1,37 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QImage>
-#include <QObject>
-#include <QPaintEvent>
 #include <QPixmap>
 #include <QRegion>
 #include <QTest>
 
 #include <utility>
 
+#include "paint_recorder.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "qt_test_support.h"
 
 namespace {
-
-// Records the regions of the paint events a widget receives.
-class PaintRecorder final : public QObject {
-public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-    QRegion painted;
-};
 
 struct ImageOnForm : testing::Test {
     TForm form;
@@ -95,14 +78,14 @@ TEST_F(ImageOnForm, ABitmapResizedToNoWidthHasNoPixelsAndGrowsBackWhite) {
 
 TEST_F(ImageOnForm, ShowsTheBitmapFromTheTopLeftUnscaled) {
     TCanvas& canvas = image.Canvas();  // 120 × 90
-    canvas.Brush.Color = 255;
+    canvas.Brush.Color = clRed;
     canvas.Rectangle(0, 0, 10, 10);
     canvas.SetPixel(119, 89, 0x00FF00);
     image.SetBounds(10, 20, 160, 120);  // the control grows past the bitmap
 
     const QImage shown = image.Widget()->grab().toImage();
     EXPECT_EQ(ColorAt(shown, 0, 0), clBlack);  // the 1-pixel outline
-    EXPECT_EQ(ColorAt(shown, 5, 5), 255u);
+    EXPECT_EQ(ColorAt(shown, 5, 5), clRed);
     EXPECT_EQ(ColorAt(shown, 10, 10), clWhite);
     EXPECT_EQ(ColorAt(shown, 119, 89), 0x00FF00u);
     // Beyond the bitmap the control shows no bitmap pixel, only what is behind it.

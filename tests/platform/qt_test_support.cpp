@@ -12,6 +12,11 @@ bool ShowActive(QWidget* window) {
     return QTest::qWaitForWindowActive(window);
 }
 
+QRgb PixelOf(TColor color) {
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
 TColor ColorAt(const QImage& bitmap, int x, int y) {
     const QRgb pixel = bitmap.pixel(x, y);
     return static_cast<TColor>(qRed(pixel)) | static_cast<TColor>(qGreen(pixel)) << 8 |

@@ -2,6 +2,7 @@
 // Helpers for tests that drive the form layer through Qt.
 
 #include <QImage>
+#include <QRgb>
 #include <QWidget>
 
 #include <exception>
@@ -13,6 +14,9 @@
 /// Shows a window and makes it the active one, so that focus moves send their events.
 /// Returns false when the platform did not activate it.
 bool ShowActive(QWidget* window);
+
+/// A colour value (low byte red) as a pixel of a Format_RGB32 bitmap, 0xffRRGGBB.
+QRgb PixelOf(TColor color);
 
 /// The colour value of a bitmap pixel (low byte red).
 TColor ColorAt(const QImage& bitmap, int x, int y);

@@ -26,7 +26,8 @@ TEST(Timer, EnablingARunningTimerKeepsItsRhythmAndDisablingStopsIt) {
     timer.SetInterval(1000);
     timer.SetEnabled(true);
     ASSERT_TRUE(timer.Enabled());
-    QTest::qWait(100);  // lets time pass; nothing here depends on how much
+    // Until 10 ms of the interval have gone, so that a restart would show.
+    ASSERT_TRUE(QTest::qWaitFor([&timer] { return timer.Timer()->remainingTime() <= 990; }));
     const int remainingBefore = timer.Timer()->remainingTime();
     timer.SetEnabled(true);
     // A restart would give the full interval again.

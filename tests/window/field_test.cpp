@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr TColor kRed = 255;
-
 struct Field : testing::Test {
     QImage bitmap{200, 120, QImage::Format_RGB32};
     TCanvas canvas{bitmap, nullptr};
@@ -22,7 +20,7 @@ struct Field : testing::Test {
 
     TBall Ball(float x, float y, float radius) {
         TBall ball;
-        ball.Init(x, y, 0, 0, radius, kRed);
+        ball.Init(x, y, 0, 0, radius, clRed);
         return ball;
     }
 
@@ -64,7 +62,7 @@ TEST(RoundToPixel, RoundsHalvesToTheEvenNeighbour) {
 TEST_F(Field, ResetPaintsAWhiteFieldInABlackFrameAndLeavesThePenForTheBalls) {
     canvas.Pen.Width = 9;
     canvas.Pen.Mode = pmCopy;
-    canvas.Brush.Color = kRed;
+    canvas.Brush.Color = clRed;
     canvas.Ellipse(10, 10, 90, 90);
     canvas.SetPixel(100, 50, clBlack);
     ResetField(canvas, 200, 120);
@@ -86,9 +84,9 @@ TEST_F(Field, DiscCornersRoundHalvesToEven) {
     // 100.5 - 22 = 78.5 gives 78, 100.5 + 22 = 122.5 gives 122 (the last column is 121).
     Ball(100.5f, 60, 22).Draw(canvas);
     EXPECT_EQ(Columns(60), std::make_pair(78, 121));
-    EXPECT_EQ(ColorAt(bitmap, 100, 60), kRed);
+    EXPECT_EQ(ColorAt(bitmap, 100, 60), clRed);
     EXPECT_EQ(ColorAt(bitmap, 78, 60), clBlack);
-    EXPECT_EQ(canvas.Brush.Color, kRed);  // Draw sets the brush to the ball's colour
+    EXPECT_EQ(canvas.Brush.Color, clRed);  // Draw sets the brush to the ball's colour
 }
 
 TEST_F(Field, DiscCornersAreSumsAtExtendedPrecisionRoundedOnce) {

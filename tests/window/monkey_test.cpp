@@ -29,6 +29,7 @@
 #include "qt_test_support.h"
 #include "reliability_support.h"
 #include "window/simulation_form.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ protected:
     void Run(std::uint64_t events);
 
 private:
-    std::array<TSpinEdit*, 10> SpinEdits() const {
-        TSimulationForm& f = *form_;
-        return {&f.Ball1xposSpinEdit,  &f.Ball1yposSpinEdit,   &f.Ball1vxSpinEdit,
-                &f.Ball1vySpinEdit,    &f.Ball1radiusSpinEdit, &f.Ball2xposSpinEdit,
-                &f.Ball2yposSpinEdit,  &f.Ball2vxSpinEdit,     &f.Ball2vySpinEdit,
-                &f.Ball2radiusSpinEdit};
-    }
+    std::array<TSpinEdit*, 10> SpinEdits() const { return ::SpinEdits(*form_); }
     std::array<TButton*, 3> Buttons() const {
         return {&form_->StartButton, &form_->StopButton, &form_->WeiterButton};
     }

@@ -22,6 +22,7 @@
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/timer.h"
+#include "qt_test_support.h"
 
 /// SplitMix64: the same sequence for a seed everywhere, unlike the standard distributions.
 class Random {
@@ -97,12 +98,6 @@ private:
     bool passing_ = false;
     bool stray_ = false;
 };
-
-/// A colour value as a pixel of a Format_RGB32 bitmap.
-inline QRgb PixelOf(TColor color) {
-    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                static_cast<int>((color >> 16) & 0xFF));
-}
 
 /// What a pixel becomes when NotXor covers it with `color`.
 inline TColor NotXor(TColor pixel, TColor color) {

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEvent>
-#include <QObject>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <QTimer>
@@ -17,13 +14,12 @@
 #include <vector>
 
 #include "core/ball.h"
+#include "paint_recorder.h"
 #include "platform/application.h"
 #include "window/field_drawing.h"
 #include "window_test_support.h"
 
 namespace {
-
-constexpr TColor kRed = 255;
 
 bool SameBall(const TBall& a, const TBall& b) {
     return std::memcmp(&a, &b, sizeof(TBall)) == 0;  // bit for bit
@@ -89,12 +85,12 @@ TEST_F(SimulationWindow, StartClampsTypedValuesBeforeReadingThemAndDrawsBothBall
     EXPECT_EQ(form->Ball1xposSpinEdit.Text(), "521");
 
     TBall ball1, ball2;
-    ball1.Init(521, 210, 8, 0, 22, kRed);
-    ball2.Init(400, 190, -8, 0, 16, kRed);
+    ball1.Init(521, 210, 8, 0, 22, clRed);
+    ball2.Init(400, 190, -8, 0, 16, clRed);
     EXPECT_TRUE(SameBall(Balls[1], ball1));
     EXPECT_TRUE(SameBall(Balls[2], ball2));
-    EXPECT_EQ(ColorAt(Field(), 521, 210), kRed);
-    EXPECT_EQ(ColorAt(Field(), 400, 190), kRed);
+    EXPECT_EQ(ColorAt(Field(), 521, 210), clRed);
+    EXPECT_EQ(ColorAt(Field(), 400, 190), clRed);
     ExpectEmptyFieldWithDots(FieldWithoutDiscs());
 }
 
@@ -105,8 +101,8 @@ TEST_F(SimulationWindow, TicksLeaveADotAtEachEarlierCentreAndTheDiscsWhereTheBal
     EXPECT_EQ(dots.size(), 32u);
     EXPECT_EQ(Balls[1].xpos, 100 + 16 * 8);
     EXPECT_EQ(Balls[2].xpos, 400 - 16 * 8);
-    EXPECT_EQ(ColorAt(Field(), 228, 210), kRed);
-    EXPECT_EQ(ColorAt(Field(), 272, 190), kRed);
+    EXPECT_EQ(ColorAt(Field(), 228, 210), clRed);
+    EXPECT_EQ(ColorAt(Field(), 272, 190), clRed);
     ExpectEmptyFieldWithDots(FieldWithoutDiscs(), dots);
 }
 
@@ -125,7 +121,8 @@ TEST_F(SimulationWindow, WithTheDefaultValuesTheBallsFirstTouchOnTick17) {
 TEST_F(SimulationWindow, StartWhileRunningClearsTheTracksAndRestartsInItsRhythm) {
     form->StartButtonClick();
     Ticks(5);
-    QTest::qWait(20);  // the timer runs on its own meanwhile; no timing is checked
+    // Until 10 ms of the 50 have gone, so that a restart would show; no timing is checked.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->FlugTimer.Timer()->remainingTime() <= 40; }));
     const int remaining = form->FlugTimer.Timer()->remainingTime();
     form->Ball1yposSpinEdit.SetValue(300);
     form->StartButtonClick();
@@ -175,7 +172,7 @@ TEST_F(SimulationWindow, AStartBeyondTheBitmapIsDrawnClippedAndMirroredInByTheFi
     form->Ball1yposSpinEdit.SetValue(470);  // the bitmap ends at 464
     form->Ball1vxSpinEdit.SetValue(0);
     form->StartButtonClick();
-    EXPECT_EQ(ColorAt(Field(), 100, 455), kRed);
+    EXPECT_EQ(ColorAt(Field(), 100, 455), clRed);
     EXPECT_EQ(ColorAt(Field(), 100, 462), clAqua);  // the frame under the fill
     Ticks(1);
     // The first dot fell outside and was dropped; the bottom limit is 465 - 22 - 1 = 442.
@@ -210,22 +207,11 @@ TEST_F(SimulationWindow, AFailingTickIsReportedAndTheTimerGoesOn) {
 }
 
 TEST_F(SimulationWindow, ATickRepaintsOnlyWhereTheDiscsWereAndAre) {
-    class PaintRecorder final : public QObject {
-    public:
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                painted += static_cast<QPaintEvent*>(event)->region();
-            }
-            return QObject::eventFilter(watched, event);
-        }
-        QRegion painted;
-    } recorder;
-
     ASSERT_TRUE(ShowActive(form->Widget()));
     form->StartButtonClick();
     form->FlugTimer.SetEnabled(false);
     QApplication::processEvents();
-    form->SimulationImage.Widget()->installEventFilter(&recorder);
+    PaintRecorder recorder(form->SimulationImage.Widget());
     QRegion changed;
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         changed += DiscRect(Balls[i]);

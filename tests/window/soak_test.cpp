@@ -30,6 +30,7 @@
 #include "qt_test_support.h"
 #include "reliability_support.h"
 #include "window/simulation_form.h"
+#include "window_test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SIMULATIONSFELD_ASAN 1
@@ -126,11 +127,7 @@ TEST_P(Soak, RunsStayInsideTheFieldWithoutErrorsAndMemoryStaysFlat) {
     ASSERT_TRUE(ShowActive(form->Widget()));
     ASSERT_EQ(form->SimulationImage.Width(), kFieldWidth);
     ASSERT_EQ(form->SimulationImage.Height(), kFieldHeight);
-    TSpinEdit* const spinEdits[] = {&form->Ball1xposSpinEdit,   &form->Ball1yposSpinEdit,
-                                    &form->Ball1vxSpinEdit,     &form->Ball1vySpinEdit,
-                                    &form->Ball1radiusSpinEdit, &form->Ball2xposSpinEdit,
-                                    &form->Ball2yposSpinEdit,   &form->Ball2vxSpinEdit,
-                                    &form->Ball2vySpinEdit,     &form->Ball2radiusSpinEdit};
+    const auto spinEdits = SpinEdits(*form);
 
     const auto begin = std::chrono::steady_clock::now();
     long memoryWarm = 0, residentWarm = 0;

@@ -18,23 +18,18 @@
 
 namespace {
 
+// In the order of SpinEdits; the accessible name says which spin edit a row is.
 struct SpinEditRow {
-    TSpinEdit TSimulationForm::*control;
     int top, minValue, maxValue, value, tabOrder;
     const char* accessibleName;
 };
 
 const SpinEditRow kSpinEdits[] = {
-    {&TSimulationForm::Ball1xposSpinEdit, 24, 0, 521, 100, 0, "Ball 1 x position"},
-    {&TSimulationForm::Ball1yposSpinEdit, 48, 0, 477, 210, 1, "Ball 1 y position"},
-    {&TSimulationForm::Ball1vxSpinEdit, 72, -20, 20, 8, 3, "Ball 1 x velocity"},
-    {&TSimulationForm::Ball1vySpinEdit, 96, -20, 20, 0, 2, "Ball 1 y velocity"},
-    {&TSimulationForm::Ball1radiusSpinEdit, 120, 1, 100, 22, 8, "Ball 1 radius"},
-    {&TSimulationForm::Ball2xposSpinEdit, 168, 0, 521, 400, 7, "Ball 2 x position"},
-    {&TSimulationForm::Ball2yposSpinEdit, 192, 0, 477, 190, 6, "Ball 2 y position"},
-    {&TSimulationForm::Ball2vxSpinEdit, 216, -20, 20, -8, 5, "Ball 2 x velocity"},
-    {&TSimulationForm::Ball2vySpinEdit, 240, -20, 20, 0, 4, "Ball 2 y velocity"},
-    {&TSimulationForm::Ball2radiusSpinEdit, 264, 1, 100, 16, 9, "Ball 2 radius"},
+    {24, 0, 521, 100, 0, "Ball 1 x position"},  {48, 0, 477, 210, 1, "Ball 1 y position"},
+    {72, -20, 20, 8, 3, "Ball 1 x velocity"},   {96, -20, 20, 0, 2, "Ball 1 y velocity"},
+    {120, 1, 100, 22, 8, "Ball 1 radius"},      {168, 0, 521, 400, 7, "Ball 2 x position"},
+    {192, 0, 477, 190, 6, "Ball 2 y position"}, {216, -20, 20, -8, 5, "Ball 2 x velocity"},
+    {240, -20, 20, 0, 4, "Ball 2 y velocity"},  {264, 1, 100, 16, 9, "Ball 2 radius"},
 };
 
 struct LabelRow {
@@ -96,8 +91,11 @@ TEST_F(SimulationWindow, WindowIsASizeableSimulationsfeldWithAClientAreaOf675By4
 }
 
 TEST_F(SimulationWindow, SpinEditsHaveTheirBoundsRangesDefaultsAndTabOrder) {
-    for (const SpinEditRow& row : kSpinEdits) {
-        const TSpinEdit& spinEdit = (*form).*row.control;
+    const auto spinEdits = SpinEdits(*form);
+    ASSERT_EQ(spinEdits.size(), std::size(kSpinEdits));
+    for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+        const TSpinEdit& spinEdit = *spinEdits[i];
+        const SpinEditRow& row = kSpinEdits[i];
         SCOPED_TRACE(row.accessibleName);
         EXPECT_EQ(spinEdit.Parent(), &form->Panel1);
         EXPECT_EQ(Bounds(spinEdit), QRect(32, row.top, 57, 22));
@@ -134,8 +132,8 @@ TEST_F(SimulationWindow, LabelsAndButtonsHaveTheirPlacesAndCaptions) {
 
 TEST_F(SimulationWindow, EveryControlHasItsOwnAccessibleName) {
     std::vector<const TControl*> controls{form.get(), &form->SimulationImage, &form->Panel1};
-    for (const SpinEditRow& row : kSpinEdits) {
-        controls.push_back(&((*form).*row.control));
+    for (const TSpinEdit* spinEdit : SpinEdits(*form)) {
+        controls.push_back(spinEdit);
     }
     for (const LabelRow& row : kLabels) {
         controls.push_back(&((*form).*row.control));

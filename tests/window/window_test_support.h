@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -18,6 +19,15 @@
 #include "window/simulation_form.h"
 
 using Pixel = std::pair<int, int>;
+
+/// The window's ten spin edits in the order it declares them: ball 1's x, y, vx, vy and
+/// radius, then ball 2's.
+inline std::array<TSpinEdit*, 10> SpinEdits(TSimulationForm& form) {
+    return {&form.Ball1xposSpinEdit,  &form.Ball1yposSpinEdit,   &form.Ball1vxSpinEdit,
+            &form.Ball1vySpinEdit,    &form.Ball1radiusSpinEdit, &form.Ball2xposSpinEdit,
+            &form.Ball2yposSpinEdit,  &form.Ball2vxSpinEdit,     &form.Ball2vySpinEdit,
+            &form.Ball2radiusSpinEdit};
+}
 
 /// A fresh window for each test, built as the program builds it (OnCreate included).
 struct SimulationWindow : testing::Test {
