@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 
 // An X server that accepts the connection but never answers would hold the program as long
 // as it held Qt; one that takes this long over a slow link is not worth waiting for either.
-constexpr int kXAnswerTimeoutMs = 5000;
+constexpr std::chrono::milliseconds kXAnswerTimeout{5000};
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -75,43 +76,79 @@ std::vector<std::string> PlatformCandidates(std::string_view platform) {
     return candidates;
 }
 
+// What opening an X display came to.
+struct XOutcome {
+    int error = XCB_CONN_ERROR;  // 0 when it opened, else libxcb's error code
+    bool answered = false;       // false when the server did not answer in time
+    std::string said;            // what libxcb printed (the server's reason for a refusal)
+};
+
 // Opens the X display in a child process, so that a server which never answers can be
-// given up on: 0 when it opened, an xcb error code when not, -1 when it did not answer.
-int OpenXDisplay(const std::string& display) {
-    int result[2];
-    if (pipe2(result, O_CLOEXEC) != 0) {
-        return XCB_CONN_ERROR;
+// given up on. The child's standard error comes back through the pipe too: libxcb prints
+// the server's reason for refusing a connection there, and it belongs in our one line.
+XOutcome OpenXDisplay(const std::string& display) {
+    XOutcome outcome;
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0) {
+        outcome.answered = true;
+        return outcome;
     }
     const pid_t child = fork();
     if (child < 0) {
-        close(result[0]);
-        close(result[1]);
-        return XCB_CONN_ERROR;
+        close(channel[0]);
+        close(channel[1]);
+        outcome.answered = true;
+        return outcome;
     }
     if (child == 0) {
-        close(result[0]);
+        close(channel[0]);
+        dup2(channel[1], STDERR_FILENO);
         xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        // The last byte is the outcome. No xcb_disconnect, no atexit handlers: the process
+        // ends, and the server sees the connection close.
         const auto error = static_cast<char>(xcb_connection_has_error(connection));
-        // No xcb_disconnect, no atexit handlers: the process ends, and the server sees the
-        // connection close.
-        const ssize_t written = write(result[1], &error, 1);
+        const ssize_t written = write(channel[1], &error, 1);
         _exit(written == 1 ? 0 : 1);
     }
-    close(result[1]);
-    pollfd answer{result[0], POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = poll(&answer, 1, kXAnswerTimeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    char error = static_cast<char>(XCB_CONN_ERROR);
-    int outcome = -1;
-    if (ready > 0) {
-        outcome = read(result[0], &error, 1) == 1 ? error : XCB_CONN_ERROR;
-    } else {
+    close(channel[1]);
+    std::string received;
+    bool ended = false;
+    // The child's output until it ends (end of file), or the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + kXAnswerTimeout;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd answer{channel[0], POLLIN, 0};
+        const int ready = poll(&answer, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            break;  // no answer in time
+        }
+        char buffer[256];
+        const ssize_t count = read(channel[0], buffer, sizeof(buffer));
+        if (count > 0) {
+            received.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            ended = true;
+        }
+    }
+    if (!ended) {
         kill(child, SIGKILL);
     }
-    close(result[0]);
+    close(channel[0]);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    outcome.answered = ended;
+    if (ended && !received.empty()) {
+        outcome.error = static_cast<unsigned char>(received.back());
+        received.pop_back();
+        // Its first line, without the blank lines around it.
+        const std::size_t first = received.find_first_not_of(" \n");
+        if (first != std::string::npos) {
+            outcome.said = received.substr(first, received.find('\n', first) - first);
+        }
     }
     return outcome;
 }
@@ -123,16 +160,20 @@ std::string XReason(std::string_view displayArgument) {
     if (display.empty()) {
         return "DISPLAY is not set";
     }
-    switch (OpenXDisplay(display)) {
-        case 0:
-            return "";
-        case -1:
-            return "the X display " + named + " does not answer";
-        case XCB_CONN_CLOSED_PARSE_ERR:
-            return named + " names no X display";
-        default:
-            return "the X display " + named + " cannot be opened";
+    const XOutcome outcome = OpenXDisplay(display);
+    if (!outcome.answered) {
+        return "the X display " + named + " does not answer";
     }
+    if (outcome.error == 0) {
+        return "";
+    }
+    if (outcome.error == XCB_CONN_CLOSED_PARSE_ERR) {
+        return named + " names no X display";
+    }
+    if (!outcome.said.empty()) {
+        return "the X display " + named + " refused the connection (" + outcome.said + ")";
+    }
+    return "the X display " + named + " cannot be opened";
 }
 
 std::string WaylandReason() {
