@@ -20,9 +20,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import Failure, Shot, XSession, check, exit_on_signals  # noqa: E402
+from xsession import Failure, Shot, WaylandSession, check, exit_on_signals  # noqa: E402
 
-SOCKET = "simulationsfeld-e2e"
 SCREEN = (1024, 768)
 # Two balls on tracks of their own, never meeting: 4 pixels per tick, ball 1 to the right
 # along y 120, ball 2 to the left along y 360; neither reaches a wall in the first 4.5 s.
@@ -38,10 +37,10 @@ def wait_until(test, timeout, what):
         time.sleep(0.05)
 
 
-def screenshot(session, env, name):
+def screenshot(session, name):
     """The whole output through weston-screenshooter, as a Shot."""
     before = set(glob.glob(os.path.join(session.workdir, "wayland-screenshot-*.png")))
-    run = subprocess.run(["weston-screenshooter"], env=env, cwd=session.workdir,
+    run = subprocess.run(["weston-screenshooter"], env=session.env, cwd=session.workdir,
                          capture_output=True, text=True, timeout=20)
     check(run.returncode == 0, f"weston-screenshooter failed: {run.stderr.strip()}")
     made = set(glob.glob(os.path.join(session.workdir, "wayland-screenshot-*.png"))) - before
@@ -52,7 +51,6 @@ def screenshot(session, env, name):
     ppm = subprocess.run(["convert", target, "-depth", "8", "ppm:-"], capture_output=True,
                          check=True, timeout=20).stdout
     shot = Shot(name, ppm)
-    session.shots[name] = shot
     return shot
 
 
@@ -71,19 +69,11 @@ def commits(log):
 
 
 def run(session, program):
-    env = dict(session.env)
-    env.pop("DISPLAY", None)
-    env.pop("QT_QPA_PLATFORM", None)
-    socket_path = os.path.join(env["XDG_RUNTIME_DIR"], SOCKET)
     # The pixman renderer, so that the screenshooter has pixels to read; --debug lets a
     # client take them.
-    session.spawn(["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
-                   "--idle-time=0", "--use-pixman", "--debug",
-                   f"--width={SCREEN[0]}", f"--height={SCREEN[1]}"], "weston.log", env=env)
-    wait_until(lambda: os.path.exists(socket_path), 20, "weston made no socket")
-    env["WAYLAND_DISPLAY"] = SOCKET
-
-    app_env = dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1")
+    session.start_compositor("--use-pixman", "--debug", f"--width={SCREEN[0]}",
+                             f"--height={SCREEN[1]}")
+    app_env = dict(session.env, WAYLAND_DEBUG="1")
     values = lambda ball: ",".join(str(v) for v in ball)
     session.app = session.spawn(
         [program, "--ball1", values(BALL1), "--ball2", values(BALL2), "--start"],
@@ -100,14 +90,14 @@ def run(session, program):
 
     # The run goes: the discs are on the screen, and move, frame after frame.
     deadline = time.monotonic() + 10
-    first = screenshot(session, env, "started")
+    first = screenshot(session, "started")
     while len(discs(first)) != 2:
         check(time.monotonic() < deadline, f"no two discs on the screen: {discs(first)}")
         time.sleep(0.05)
-        first = screenshot(session, env, "started")
+        first = screenshot(session, "started")
     committed = commits(log())
     time.sleep(0.5)
-    later = screenshot(session, env, "later")
+    later = screenshot(session, "later")
     session.alive()
     a, b = discs(first), discs(later)
     check(len(b) == 2, f"{later.name}: discs at {b}")
@@ -127,7 +117,7 @@ def main():
     exit_on_signals()
     began = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="simulationsfeld-wayland-") as workdir:
-        with XSession(workdir) as session:  # its processes and logs; no X server started
+        with WaylandSession(workdir) as session:
             try:
                 run(session, program)
             except Failure as failure:
