@@ -11,8 +11,13 @@ the root and reports the MapNotify of its window and the first damage inside it.
             window and to first paint, and of resident memory 1 s after the first paint.
   CPU       one run of each for S seconds, the program after a click on Start, the floor
             as it is: utime + stime of the process and of the X server over the S seconds.
+            Then the program once more with the accessibility stack of the session running
+            (session bus, AT-SPI bus, registry), Qt's bridge on, and a listener registered
+            for every event as a screen reader would be (atspi_listener.py); the two buses,
+            the registry and the listener are shown beside it.
 
-Budgets: start-up and resident memory within 1.2x of the floor, CPU within 1.5x.
+Budgets: start-up and resident memory within 1.2x of the floor, CPU within 1.5x, with the
+accessibility bridge as without it.
 Only the Python standard library is used.
 """
 
@@ -26,7 +31,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-from xsession import FIELD, START, Failure, XSession, exit_on_signals, is_red, stop  # noqa: E402
+from xsession import (  # noqa: E402
+    FIELD, START, Failure, XSession, exit_on_signals, is_red, start_accessibility, stop,
+)
+
+LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
 
 SETTLE_S = 1.0
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -92,26 +101,47 @@ def start_up(session, probe, sides, runs):
     return samples
 
 
-def cpu(session, probe, name, program, seconds):
+def cpu(session, probe, name, program, seconds, others=()):
+    """CPU of the process and the X server (and of the other pids, together) over seconds."""
     proc, report = launch(session, probe, program)
     try:
         time.sleep(SETTLE_S)
-        if name == "program":
+        if name != "floor":
             session.xdotool("windowfocus", "--sync", report["window"])
             session.xdotool("mousemove", "--window", report["window"], *map(str, START), "click", "1")
             time.sleep(0.5)  # Start resets the field: not part of the running cost
         pid, xpid = report["pid"], session.xvfb.pid
-        began, own0, x0 = time.monotonic(), cpu_ticks(pid), cpu_ticks(xpid)
+        others_ticks = lambda: sum(cpu_ticks(other) for other in others)
+        began, own0, x0, o0 = time.monotonic(), cpu_ticks(pid), cpu_ticks(xpid), others_ticks()
         time.sleep(seconds)
-        elapsed, own1, x1 = time.monotonic() - began, cpu_ticks(pid), cpu_ticks(xpid)
+        elapsed, own1, x1, o1 = (time.monotonic(), cpu_ticks(pid), cpu_ticks(xpid),
+                                 others_ticks())
+        elapsed -= began
         rss, _ = memory_kb(pid)
-        red = red_pixels(session, report["window"]) if name == "program" else None
+        red = red_pixels(session, report["window"]) if name != "floor" else None
         if red is not None and red < 200:
             raise Failure(f"the program shows {red} red pixels after Start: it is not running")
         percent = lambda ticks: 100.0 * ticks / CLOCK_TICKS / elapsed
-        return {"own": percent(own1 - own0), "x": percent(x1 - x0), "rss_kb": rss}
+        return {"own": percent(own1 - own0), "x": percent(x1 - x0), "rss_kb": rss,
+                "others": percent(o1 - o0)}
     finally:
         stop(proc)
+
+
+def cpu_with_accessibility(session, probe, program, seconds):
+    """The CPU run of the program with the session's accessibility stack and a listener."""
+    start_accessibility(session)
+    stack = [proc.pid for proc in session.procs[-3:]]  # session bus, launcher, registry
+    stack += [pid for pid, _ in session.grandchildren]  # the AT-SPI bus
+    listener = session.spawn(["/usr/bin/python3", LISTENER], "atspi-listener.log",
+                             stdout=subprocess.PIPE)
+    ready, _, _ = select.select([listener.stdout], [], [], 20)
+    if not ready or listener.stdout.readline().strip() != b"listening":
+        raise Failure(f"the accessibility listener did not start: {session.log_text('atspi-listener.log')}")
+    load = cpu(session, probe, "program", program, seconds, others=stack + [listener.pid])
+    stop(listener)
+    load["events"] = listener.stdout.read().decode().strip()
+    return load
 
 
 def verdict(ratio, budget):
@@ -144,6 +174,17 @@ def report(samples, load, seconds, runs):
     rss = {name: load[name]["rss_kb"] / 1024.0 for name in load}
     print(f"{'resident memory after the run':32} {rss['program']:7.1f} MB {rss['floor']:7.1f} MB"
           f" {rss['program'] / rss['floor']:7.2f}   (information)")
+    print(f"{'the same with the bridge on':32} {rss['accessible']:7.1f} MB {rss['floor']:7.1f} MB"
+          f" {rss['accessible'] / rss['floor']:7.2f}   (information)")
+    a11y = load["accessible"]
+    print(f"\nCPU while running with the accessibility bridge, {seconds:.0f} s, a listener on "
+          f"every event ({a11y['events']})")
+    print(f"{'the process':32} {a11y['own']:9.2f}%")
+    print(f"{'the X server':32} {a11y['x']:9.2f}%")
+    ratio = total["accessible"] / total["floor"] if total["floor"] > 0 else float("inf")
+    print(f"{'process + X server, bridge on':32} {total['accessible']:9.2f}% {total['floor']:9.2f}%"
+          f" {ratio:7.2f}   <= 1.5x floor  {verdict(ratio, 1.5)}")
+    print(f"{'buses, registry, listener':32} {a11y['others']:9.2f}%   (information)")
 
 
 def main():
@@ -165,6 +206,10 @@ def main():
             print(f"CPU: {args.cpu_seconds:.0f} s of each...", flush=True)
             load = {name: cpu(session, args.probe, name, sides[name], args.cpu_seconds)
                     for name in ("floor", "program")}
+            print(f"CPU: {args.cpu_seconds:.0f} s of the program with the accessibility "
+                  "bridge...", flush=True)
+            load["accessible"] = cpu_with_accessibility(session, args.probe, sides["program"],
+                                                        args.cpu_seconds)
         except (Failure, OSError, subprocess.SubprocessError) as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
             return 1

@@ -1,15 +1,50 @@
 #include "platform/control.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 
 #include "platform/event_watcher.h"
 #include "platform/qt_string.h"
+
+namespace {
+
+// The widget carries its role, so that the factory below knows it from the widget alone.
+constexpr char kRoleProperty[] = "simulationsfeldAccessibleRole";
+
+QAccessible::Role QtRole(int role) {
+    switch (static_cast<TAccessibleRole>(role)) {
+        case TAccessibleRole::Window:
+            return QAccessible::Window;
+        case TAccessibleRole::Grouping:
+            return QAccessible::Grouping;
+        case TAccessibleRole::Image:
+            return QAccessible::Graphic;
+    }
+    return QAccessible::Client;
+}
+
+// Qt's standard interface for the widget with the role the control asked for: a plain
+// QWidget is a filler to Qt, a QFrame a frame, both window roles to a screen reader.
+QAccessibleInterface* AccessibleWithRole(const QString& /*className*/, QObject* object) {
+    if (!object->isWidgetType()) {
+        return nullptr;
+    }
+    const QVariant role = object->property(kRoleProperty);
+    if (!role.isValid()) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QtRole(role.toInt()));
+}
+
+}  // namespace
 
 TControl::TControl(TWinControl* parent, QWidget* widget) : parent_(parent), widget_(widget) {
     if (parent_ != nullptr) {
@@ -68,6 +103,28 @@ std::string TControl::AccessibleName() const {
     return widget_->accessibleName().toStdString();
 }
 
+void TControl::SetAccessibleDescription(std::string_view description) {
+    const QString text = platform_detail::ToQString(description);
+    // Only a new text raises the change event: a screen reader would say the same one again.
+    if (text != widget_->accessibleDescription()) {
+        widget_->setAccessibleDescription(text);
+    }
+}
+
+std::string TControl::AccessibleDescription() const {
+    return widget_->accessibleDescription().toStdString();
+}
+
+void TControl::SetAccessibleRole(TAccessibleRole role) {
+    // Installed once; Qt asks the factories installed last first.
+    static const bool installed = [] {
+        QAccessible::installFactory(&AccessibleWithRole);
+        return true;
+    }();
+    static_cast<void>(installed);
+    widget_->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
 TWinControl::TWinControl(TWinControl* parent, QWidget* widget)
     : TControl(parent, widget),
       // Realigns the children whenever Qt resizes the container, the user resizing the
@@ -88,6 +145,14 @@ void TWinControl::SetTabOrder(int tabOrder) {
         root = root->Parent();
     }
     root->UpdateTabOrder();
+}
+
+void TWinControl::SetFocus() {
+    Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+    return Widget()->hasFocus();
 }
 
 void TWinControl::AlignControls() {

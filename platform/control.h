@@ -18,6 +18,13 @@ enum TAlign {
     alClient  ///< fills what the other aligned controls leave
 };
 
+/// What a screen reader reports a control as, where Qt would go by the widget's class.
+enum class TAccessibleRole {
+    Window,    ///< a top-level window (AT-SPI: frame)
+    Grouping,  ///< a group of controls (AT-SPI: panel)
+    Image      ///< a picture (AT-SPI: image)
+};
+
 /// A visible control: the adapter over one Qt widget, placed in a parent's client area.
 class TControl {
 public:
@@ -44,6 +51,11 @@ public:
     void SetAccessibleName(std::string_view name);
     std::string AccessibleName() const;
 
+    /// What a screen reader says about the control beyond its name; setting a new one tells
+    /// the screen reader that it changed.
+    void SetAccessibleDescription(std::string_view description);
+    std::string AccessibleDescription() const;
+
     /// The parent control, nullptr for a form.
     TWinControl* Parent() const { return parent_; }
 
@@ -54,6 +66,10 @@ protected:
     /// Takes ownership of `widget`, which the constructor has made a child of the parent's
     /// widget (or a top-level widget when `parent` is nullptr).
     TControl(TWinControl* parent, QWidget* widget);
+
+    /// Sets what a screen reader reports the control as; call it in the constructor, before
+    /// a screen reader has asked.
+    void SetAccessibleRole(TAccessibleRole role);
 
 private:
     TWinControl* parent_;
@@ -70,6 +86,11 @@ public:
     /// visited in increasing TabOrder, each container's controls right after the container.
     void SetTabOrder(int tabOrder);
     int TabOrder() const { return tabOrder_; }
+
+    /// Moves the keyboard focus to the control.
+    void SetFocus();
+    /// Whether the control has the keyboard focus.
+    bool Focused() const;
 
     /// The controls placed in this one, in order of creation.
     const std::vector<TControl*>& Controls() const { return controls_; }

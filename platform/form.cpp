@@ -21,7 +21,9 @@ TForm::TForm()
           if (Application.MainForm() == this) {
               QCoreApplication::quit();
           }
-      })) {}
+      })) {
+    SetAccessibleRole(TAccessibleRole::Window);
+}
 
 TForm::~TForm() {
     delete closeWatcher_;

@@ -45,7 +45,9 @@ private:
 TImage::TImage(TWinControl* parent)
     : TControl(parent, new ImageWidget(*this, parent->Widget())),
       resizeWatcher_(new platform_detail::EventWatcher(
-          Widget(), QEvent::Resize, [this] { Application.CallHandler(OnResize); })) {}
+          Widget(), QEvent::Resize, [this] { Application.CallHandler(OnResize); })) {
+    SetAccessibleRole(TAccessibleRole::Image);
+}
 
 // The watcher goes first: the widget outlives this part of the object by a little, and must
 // not call back into it.

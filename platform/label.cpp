@@ -42,3 +42,9 @@ void TLabel::SetCaption(std::string_view caption) {
 std::string TLabel::Caption() const {
     return static_cast<const QLabel*>(Widget())->text().toStdString();
 }
+
+void TLabel::SetFocusControl(TWinControl* control) {
+    focusControl_ = control;
+    // Qt's buddy gives the relations; without an ampersand in the caption it makes no key.
+    static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
+}

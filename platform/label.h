@@ -5,7 +5,8 @@
 
 #include "platform/control.h"
 
-/// A line of static text. It takes no focus and no input. Its width and height follow the
+/// A line of static text. It takes no focus and no input; a screen reader reads its caption
+/// as its name, and as the label of its FocusControl. Its width and height follow the
 /// caption in the current font from its Left and Top (AutoSize, the platform's default,
 /// which the window keeps), so a font wider than the designed one does not cut the caption
 /// off.
@@ -19,4 +20,12 @@ public:
 
     /// Whether the size follows the caption: always, as the window's labels need.
     bool AutoSize() const { return true; }
+
+    /// The control the caption labels, nullptr for none: a screen reader names it with the
+    /// caption (labelled-by) and the label as its label (label-for).
+    void SetFocusControl(TWinControl* control);
+    TWinControl* FocusControl() const { return focusControl_; }
+
+private:
+    TWinControl* focusControl_ = nullptr;
 };

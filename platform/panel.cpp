@@ -28,7 +28,10 @@ protected:
 
 }  // namespace
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(parent->Widget())) {}
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(parent->Widget())) {
+    // A QFrame is a frame to a screen reader, which takes that for a window.
+    SetAccessibleRole(TAccessibleRole::Grouping);
+}
 
 void TPanel::SetCaption(std::string_view caption) {
     auto* panel = static_cast<PanelWidget*>(Widget());

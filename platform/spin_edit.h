@@ -10,7 +10,9 @@
 /// the integer in it, or MinValue when the text is not an integer. When the control loses
 /// the focus, an integer outside [MinValue, MaxValue] is replaced by the nearer bound; a
 /// text that is not an integer stays as typed. The arrows and the Up and Down keys step the
-/// value by 1.
+/// value by 1. When the focus arrives other than by a click, the text is selected, so that
+/// typing replaces it. A screen reader sees a spin button whose value and range are these,
+/// which it can set (clamped) and step by 1.
 class TSpinEdit : public TWinControl {
 public:
     explicit TSpinEdit(TWinControl* parent);
@@ -19,6 +21,11 @@ public:
     int Value() const;
     /// Sets the text to the value, clamped to [MinValue, MaxValue].
     void SetValue(int value);
+
+    /// Replaces an integer outside [MinValue, MaxValue] in the text by the nearer bound, as
+    /// leaving the control does, and returns Value: for a reader that must get a value in
+    /// range however the text was filled (an assistive tool or code need not take the focus).
+    int CommitValue();
 
     /// The lower bound of the range.
     int MinValue() const { return minValue_; }
@@ -39,6 +46,7 @@ public:
 private:
     class Box;
     friend class Box;
+    class Accessible;
 
     int Clamped(long long value) const;
     void StepBy(int steps);
@@ -46,4 +54,5 @@ private:
 
     int minValue_ = 0;
     int maxValue_ = 100;
+    int announcedValue_ = 0;  // the value a screen reader last heard of
 };

@@ -43,8 +43,10 @@ test_packages=(
     libx11-dev libxdamage-dev
     # the display going away under the program (a headless Wayland compositor: above; Qt's
     # Wayland plugin is in the run set), and an accessibility bus to press the buttons where
-    # the compositor takes no input
-    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    # the compositor takes no input; the accessibility test reads the program through the
+    # same stack (session bus, AT-SPI bus and registry, dbus-send to wait for them, pyatspi
+    # for Debian's own python3)
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 fail() {

@@ -168,6 +168,25 @@ def stop(proc, timeout=5):
     return proc.returncode
 
 
+def _children(pid):
+    """The ids of a process's children, from /proc."""
+    kids = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children") as f:
+            kids += [int(kid) for kid in f.read().split()]
+    return kids
+
+
+def _start_time(pid):
+    """When a process started, in clock ticks after boot (None when it is gone): with the
+    id, it tells the process from a later one that got the same id."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[19])  # field 22 of proc(5)
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
 def read_displayfd(read_end, proc, what, timeout=20):
     """Reads the number that a server started with -displayfd writes once it is ready."""
     number = b""
@@ -197,6 +216,7 @@ class Session:
     def __init__(self, workdir):
         self.workdir = workdir
         self.procs = []
+        self.grandchildren = []  # (pid, start time) of processes that our processes started
         self.env = {k: v for k, v in os.environ.items() if k not in _DROPPED}
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, 0o700, exist_ok=True)
@@ -245,6 +265,10 @@ class Session:
         for proc in reversed(self.procs):
             stop(proc)
         self.procs = []
+        for pid, started in self.grandchildren:
+            if _start_time(pid) == started:  # still the same process
+                os.kill(pid, signal.SIGTERM)
+        self.grandchildren = []
 
 
 class XSession(Session):
@@ -372,9 +396,15 @@ class WaylandSession(Session):
 
 
 def start_accessibility(session, timeout=20):
-    """Gives the session a private D-Bus session bus with the AT-SPI bus and registry on it,
-    and turns on Qt's accessibility bridge for the programs started after it."""
-    session.env["GSETTINGS_BACKEND"] = "memory"
+    """Gives the session the desktop's accessibility stack, as a screen reader finds it: a
+    private D-Bus session bus, the AT-SPI bus launcher with its bus, and the registry daemon.
+    Sets in the session's env what a client needs to find them and what a Qt program needs
+    to expose its widgets there (Qt's bridge on, for the programs started after it); returns
+    the accessibility bus's address. On X, call it after start_x: the launcher also
+    publishes the bus on the root window."""
+    session.env["GSETTINGS_BACKEND"] = "memory"  # no dconf: the launcher reads settings
+    session.env.pop("AT_SPI_BUS_ADDRESS", None)
+    # --nofork keeps the bus a child of this script, so that it goes with it.
     read_end, write_end = os.pipe()
     bus = session.spawn(
         ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
@@ -382,23 +412,42 @@ def start_accessibility(session, timeout=20):
         pass_fds=(write_end,),
     )
     os.close(write_end)
-    address = b""
-    deadline = time.monotonic() + timeout
-    try:
-        while not address.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            check(ready, f"dbus-daemon gave no address within {timeout} s")
-            chunk = os.read(read_end, 256)
-            if not chunk:
-                raise Failure(f"dbus-daemon ended before it was ready (exit {bus.wait()})")
-            address += chunk
-    finally:
-        os.close(read_end)
-    session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
-    session.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi.log")
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = read_displayfd(read_end, bus, "dbus-daemon", timeout)
+
+    # Each daemon is started before anyone asks for its name, so that a bus does not start a
+    # second one by activation.
+    launcher = session.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                             "atspi.log")
+    _wait_for_name(session, "--session", "org.a11y.Bus", timeout)
+    reply = _dbus_send(session, "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                       "org.a11y.Bus.GetAddress")
+    address = reply.split('"')[1] if '"' in reply else ""
+    check(address, f"the AT-SPI bus launcher gave no bus address: {reply!r}")
+    # The launcher's own bus outlives a launcher that was killed: close() ends it too.
+    session.grandchildren += [(pid, _start_time(pid)) for pid in _children(launcher.pid)]
     session.spawn(["/usr/libexec/at-spi2-registryd"], "atspi.log")
+    _wait_for_name(session, f"--bus={address}", "org.a11y.atspi.Registry", timeout)
     session.env["QT_ACCESSIBILITY"] = "1"
-    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"  # no screen reader has asked
+    return address
+
+
+def _dbus_send(session, bus, *args):
+    return subprocess.run(
+        ["dbus-send", bus, "--print-reply", *args],
+        env=session.env, capture_output=True, text=True, timeout=20, check=True,
+    ).stdout
+
+
+def _wait_for_name(session, bus, name, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        reply = _dbus_send(session, bus, "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus.NameHasOwner", f"string:{name}")
+        if "boolean true" in reply:
+            return
+        check(time.monotonic() < deadline, f"nobody took the D-Bus name {name} in {timeout} s")
+        time.sleep(0.02)
 
 
 # Run by Debian's python3: finds the application of a process on the accessibility bus and

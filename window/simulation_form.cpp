@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/ball.h"
 #include "core/collision.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
+#include "window/accessible_text.h"
 #include "window/field_drawing.h"
 
 TSimulationForm* SimulationForm = nullptr;
@@ -20,21 +22,24 @@ constexpr TColor kBallColor = clRed;
 // The window definition, one line per control: Left, Top, Width, Height and the properties
 // it sets; all else stays at the platform's defaults.
 
+// A screen reader reads a label's caption as its name and as the name of the spin edit it
+// labels; the spin edit keeps a name of its own that says which ball and quantity it holds.
 void DefineLabel(TLabel& label, int top, int width, std::string_view caption,
-                 std::string_view accessibleName) {
+                 TSpinEdit& focusControl) {
     label.SetBounds(15, top, width, 13);
     label.SetCaption(caption);
-    label.SetAccessibleName(accessibleName);
+    label.SetFocusControl(&focusControl);
 }
 
 void DefineSpinEdit(TSpinEdit& spinEdit, int top, TValueRange range, int value, int tabOrder,
-                    std::string_view accessibleName) {
+                    std::string_view accessibleName, std::string_view unit) {
     spinEdit.SetBounds(32, top, 57, 22);
     spinEdit.SetMinValue(range.minValue);
     spinEdit.SetMaxValue(range.maxValue);
     spinEdit.SetValue(value);
     spinEdit.SetTabOrder(tabOrder);
     spinEdit.SetAccessibleName(accessibleName);
+    spinEdit.SetAccessibleDescription(RangeDescription(range.minValue, range.maxValue, unit));
 }
 
 void DefineButton(TButton& button, int top, std::string_view caption, bool enabled, int tabOrder,
@@ -49,13 +54,18 @@ void DefineButton(TButton& button, int top, std::string_view caption, bool enabl
 
 // Sets a ball from its five spin edits, read in this order: x, y, vx, vy, radius. The
 // integers of the spin edits' ranges are exact as 32-bit floats.
-void InitBall(TBall& ball, const TSpinEdit& xpos, const TSpinEdit& ypos, const TSpinEdit& vx,
-              const TSpinEdit& vy, const TSpinEdit& radius) {
-    const int x = xpos.Value();
-    const int y = ypos.Value();
-    const int velocityX = vx.Value();
-    const int velocityY = vy.Value();
-    const int r = radius.Value();
+//
+// Each is read clamped to its range, and shows the value used. A click on Start takes the
+// focus from the spin edit being left, which clamps it, but a value can reach a spin edit
+// that never had the focus (an assistive tool writes its text, a paste, code), and an
+// out-of-range radius or position must not reach Init.
+void InitBall(TBall& ball, TSpinEdit& xpos, TSpinEdit& ypos, TSpinEdit& vx, TSpinEdit& vy,
+              TSpinEdit& radius) {
+    const int x = xpos.CommitValue();
+    const int y = ypos.CommitValue();
+    const int velocityX = vx.CommitValue();
+    const int velocityY = vy.CommitValue();
+    const int r = radius.CommitValue();
     ball.Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(velocityX),
               static_cast<float>(velocityY), static_cast<float>(r), kBallColor);
 }
@@ -113,27 +123,31 @@ TSimulationForm::TSimulationForm()
     FlugTimer.SetInterval(50);
     FlugTimer.OnTimer = [this] { FlugTimerTimer(); };
 
-    DefineLabel(Label1, 28, 8, "x:", "Ball 1 x position label");
-    DefineLabel(Label2, 54, 8, "y:", "Ball 1 y position label");
-    DefineLabel(Label4, 76, 15, "Vx:", "Ball 1 x velocity label");
-    DefineLabel(Label3, 100, 15, "Vy:", "Ball 1 y velocity label");
-    DefineLabel(Label17, 126, 6, "r:", "Ball 1 radius label");
-    DefineLabel(Label5, 172, 8, "x:", "Ball 2 x position label");
-    DefineLabel(Label6, 198, 8, "y:", "Ball 2 y position label");
-    DefineLabel(Label7, 220, 15, "Vx:", "Ball 2 x velocity label");
-    DefineLabel(Label8, 244, 15, "Vy:", "Ball 2 y velocity label");
-    DefineLabel(Label18, 270, 6, "r:", "Ball 2 radius label");
+    DefineSpinEdit(Ball1xposSpinEdit, 24, kXposRange, 100, 0, "Ball 1 x position", "pixels");
+    DefineSpinEdit(Ball1yposSpinEdit, 48, kYposRange, 210, 1, "Ball 1 y position", "pixels");
+    DefineSpinEdit(Ball1vxSpinEdit, 72, kVelocityRange, 8, 3, "Ball 1 x velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball1vySpinEdit, 96, kVelocityRange, 0, 2, "Ball 1 y velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball1radiusSpinEdit, 120, kRadiusRange, 22, 8, "Ball 1 radius", "pixels");
+    DefineSpinEdit(Ball2xposSpinEdit, 168, kXposRange, 400, 7, "Ball 2 x position", "pixels");
+    DefineSpinEdit(Ball2yposSpinEdit, 192, kYposRange, 190, 6, "Ball 2 y position", "pixels");
+    DefineSpinEdit(Ball2vxSpinEdit, 216, kVelocityRange, -8, 5, "Ball 2 x velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball2vySpinEdit, 240, kVelocityRange, 0, 4, "Ball 2 y velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball2radiusSpinEdit, 264, kRadiusRange, 16, 9, "Ball 2 radius", "pixels");
 
-    DefineSpinEdit(Ball1xposSpinEdit, 24, kXposRange, 100, 0, "Ball 1 x position");
-    DefineSpinEdit(Ball1yposSpinEdit, 48, kYposRange, 210, 1, "Ball 1 y position");
-    DefineSpinEdit(Ball1vxSpinEdit, 72, kVelocityRange, 8, 3, "Ball 1 x velocity");
-    DefineSpinEdit(Ball1vySpinEdit, 96, kVelocityRange, 0, 2, "Ball 1 y velocity");
-    DefineSpinEdit(Ball1radiusSpinEdit, 120, kRadiusRange, 22, 8, "Ball 1 radius");
-    DefineSpinEdit(Ball2xposSpinEdit, 168, kXposRange, 400, 7, "Ball 2 x position");
-    DefineSpinEdit(Ball2yposSpinEdit, 192, kYposRange, 190, 6, "Ball 2 y position");
-    DefineSpinEdit(Ball2vxSpinEdit, 216, kVelocityRange, -8, 5, "Ball 2 x velocity");
-    DefineSpinEdit(Ball2vySpinEdit, 240, kVelocityRange, 0, 4, "Ball 2 y velocity");
-    DefineSpinEdit(Ball2radiusSpinEdit, 264, kRadiusRange, 16, 9, "Ball 2 radius");
+    DefineLabel(Label1, 28, 8, "x:", Ball1xposSpinEdit);
+    DefineLabel(Label2, 54, 8, "y:", Ball1yposSpinEdit);
+    DefineLabel(Label4, 76, 15, "Vx:", Ball1vxSpinEdit);
+    DefineLabel(Label3, 100, 15, "Vy:", Ball1vySpinEdit);
+    DefineLabel(Label17, 126, 6, "r:", Ball1radiusSpinEdit);
+    DefineLabel(Label5, 172, 8, "x:", Ball2xposSpinEdit);
+    DefineLabel(Label6, 198, 8, "y:", Ball2yposSpinEdit);
+    DefineLabel(Label7, 220, 15, "Vx:", Ball2vxSpinEdit);
+    DefineLabel(Label8, 244, 15, "Vy:", Ball2vySpinEdit);
+    DefineLabel(Label18, 270, 6, "r:", Ball2radiusSpinEdit);
 
     DefineButton(StartButton, 324, "Start", true, 10, "Start", [this] { StartButtonClick(); });
     DefineButton(WeiterButton, 368, "weiter", false, 12, "weiter (continue)",
@@ -160,6 +174,8 @@ TSimulationForm::TSimulationForm()
     const int field = 2 * kRadiusRange.maxValue + 2 + speed;
     SetMinClientSize(std::max(Panel1.Width(), right + bevel) + field,
                      std::max(bottom + bevel, field));
+
+    DescribeField();
 }
 
 void TSimulationForm::FormCreate() {
@@ -185,6 +201,9 @@ void TSimulationForm::FlugTimerTimer() {
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
     }
+    if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
+        DescribeField();
+    }
 }
 
 void TSimulationForm::StartButtonClick() {
@@ -199,6 +218,8 @@ void TSimulationForm::StartButtonClick() {
     }
     FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);
+    ballsSet_ = true;
+    DescribeField();
 }
 
 void TSimulationForm::SimulationImageResize() {
@@ -230,9 +251,24 @@ void TSimulationForm::SimulationImageResize() {
 void TSimulationForm::StopButtonClick() {
     FlugTimer.SetEnabled(false);
     WeiterButton.SetEnabled(true);
+    DescribeField();
 }
 
 void TSimulationForm::WeiterButtonClick() {
     FlugTimer.SetEnabled(true);
+    // A disabled button hands the focus on along the tab order, which wraps round to the
+    // first spin edit; the next thing to do is to pause again.
+    if (WeiterButton.Focused()) {
+        StopButton.SetFocus();
+    }
     WeiterButton.SetEnabled(false);
+    DescribeField();
+}
+
+void TSimulationForm::DescribeField() {
+    const TRunState state = FlugTimer.Enabled()      ? TRunState::Running
+                            : WeiterButton.Enabled() ? TRunState::Paused
+                                                     : TRunState::Idle;
+    SimulationImage.SetAccessibleDescription(FieldDescription(state, ballsSet_));
+    describedAt_ = DescriptionClock();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -67,11 +70,24 @@ public:
     void StartButtonClick();
     /// Pauses: timer off, "weiter" enabled.
     void StopButtonClick();
-    /// Resumes from the balls' current state: timer on, "weiter" disabled.
+    /// Resumes from the balls' current state: timer on, "weiter" disabled, and the focus,
+    /// if "weiter" had it, on "Stop".
     void WeiterButtonClick();
     /// Grows the field's bitmap to the resized control, the discs kept whole on it; it
     /// never shrinks between field resets.
     void SimulationImageResize();
+
+    /// The clock that paces the field's description while running, at most one a second so
+    /// that a screen reader is not flooded at 20 ticks a second; tests set their own.
+    std::function<std::chrono::steady_clock::time_point()> DescriptionClock =
+        std::chrono::steady_clock::now;
+
+private:
+    /// Says on the field's accessible description what it shows now.
+    void DescribeField();
+
+    std::chrono::steady_clock::time_point describedAt_;  // of the last description
+    bool ballsSet_ = false;                              // whether a Start has set the balls
 };
 
 /// The window, set by Application.CreateForm.

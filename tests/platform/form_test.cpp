@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -141,4 +143,38 @@ TEST(Form, TabOrderFollowsTheTabOrderValuesAndTheFirstStopHasTheFocus) {
     }
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(form.ActiveControl(), &c);
+}
+
+TEST(Form, AScreenReaderSeesAWindowWithAGroupAnImageAndLabelledControls) {
+    TForm form;
+    TImage field(&form);
+    TPanel panel(&form);
+    TLabel caption(&panel), loose(&panel);
+    TSpinEdit spinEdit(&panel);
+    caption.SetCaption("x:");
+    caption.SetFocusControl(&spinEdit);
+    loose.SetCaption("y:");
+    spinEdit.SetAccessibleName("Ball 1 x position");
+    form.SetCaption("Simulationsfeld");
+
+    const auto accessible = [](const TControl& control) {
+        return QAccessible::queryAccessibleInterface(control.Widget());
+    };
+    // A plain top-level widget would be a filler and the panel's frame a frame: window roles.
+    EXPECT_EQ(accessible(form)->role(), QAccessible::Window);
+    EXPECT_EQ(accessible(form)->text(QAccessible::Name), "Simulationsfeld");
+    EXPECT_EQ(accessible(panel)->role(), QAccessible::Grouping);
+    EXPECT_EQ(accessible(field)->role(), QAccessible::Graphic);
+    EXPECT_EQ(accessible(caption)->role(), QAccessible::StaticText);
+    EXPECT_EQ(accessible(caption)->text(QAccessible::Name), "x:");
+
+    EXPECT_EQ(caption.FocusControl(), &spinEdit);
+    const auto labelFor = accessible(caption)->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelFor.size(), 1);
+    EXPECT_EQ(labelFor[0].first, accessible(spinEdit));
+    const auto labelledBy = accessible(spinEdit)->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy[0].first, accessible(caption));
+    EXPECT_EQ(accessible(spinEdit)->text(QAccessible::Name), "Ball 1 x position");
+    EXPECT_TRUE(accessible(loose)->relations(QAccessible::Labelled).empty());
 }

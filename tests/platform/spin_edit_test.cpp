@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleInterface>
+#include <QAccessibleTextInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QVariant>
 
+#include <limits>
 #include <string>
 
 #include "platform/button.h"
@@ -45,6 +54,11 @@ struct SpinEditOnForm : testing::Test {
     }
 
     QWidget* Box() const { return spinEdit.Widget(); }
+    QLineEdit* Edit() const { return Box()->findChild<QLineEdit*>(); }
+    // What a screen reader reads and writes.
+    QAccessibleInterface* Accessible() const {
+        return QAccessible::queryAccessibleInterface(Box());
+    }
 
     // Focuses the spin edit and types over its text, as a user would.
     void TypeOver(const std::string& text) {
@@ -185,4 +199,115 @@ TEST_F(SpinEditOnForm, ArrowsAndUpDownKeysStepByOneAndClamp) {
         }
         EXPECT_EQ(spinEdit.Text(), c.after) << "from \"" << c.text << "\", key " << c.key;
     }
+}
+
+TEST_F(SpinEditOnForm, AScreenReaderReadsTheOwnIntegerAndRangeAndWritesItClamped) {
+    QAccessibleInterface* accessible = Accessible();
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue(), QVariant(100));
+    EXPECT_EQ(value->minimumValue(), QVariant(0));
+    EXPECT_EQ(value->maximumValue(), QVariant(521));
+    EXPECT_EQ(value->minimumStepSize(), QVariant(1));
+    spinEdit.SetText("900");  // as Value reads it: not clamped before the focus leaves
+    EXPECT_EQ(value->currentValue(), QVariant(900));
+    spinEdit.SetText("abc");
+    EXPECT_EQ(value->currentValue(), QVariant(0));
+
+    // AT-SPI writes doubles; the spin edit never had the focus.
+    struct Case {
+        QVariant written;
+        const char* after;
+    };
+    const Case cases[] = {
+        {900.0, "521"},
+        {-3.0, "0"},
+        {300.0, "300"},
+        {12.6, "13"},
+        {12.5, "12"},  // halves to even
+        {1e12, "521"},
+        {-1e300, "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "77"},  // no number: nothing changes
+        {QVariant("x"), "77"},
+    };
+    for (const Case& c : cases) {
+        spinEdit.SetText("77");
+        value->setCurrentValue(c.written);
+        EXPECT_EQ(spinEdit.Text(), c.after) << c.written.toString().toStdString();
+    }
+    EXPECT_NE(QApplication::focusWidget(), Box());
+}
+
+TEST_F(SpinEditOnForm, IncreaseAndDecreaseStepByOneAsTheArrowsDo) {
+    QAccessibleActionInterface* actions = Accessible()->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString increase = QAccessibleActionInterface::increaseAction();
+    const QString decrease = QAccessibleActionInterface::decreaseAction();
+    EXPECT_TRUE(actions->actionNames().contains(increase));
+    EXPECT_TRUE(actions->actionNames().contains(decrease));
+    struct Case {
+        const char* text;
+        bool up;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"100", true, "101"}, {"100", false, "99"}, {"521", true, "521"},
+        {"0", false, "0"},    {"abc", true, "1"},   {"900", false, "521"},
+    };
+    for (const Case& c : cases) {
+        spinEdit.SetText(c.text);
+        actions->doAction(c.up ? increase : decrease);
+        EXPECT_EQ(spinEdit.Text(), c.after) << "from \"" << c.text << "\", up " << c.up;
+    }
+}
+
+TEST_F(SpinEditOnForm, TextWrittenWithoutTheFocusStaysUntilCommitValueClampsIt) {
+    QAccessibleEditableTextInterface* editable = Accessible()->editableTextInterface();
+    QAccessibleTextInterface* text = Accessible()->textInterface();
+    ASSERT_NE(editable, nullptr);
+    ASSERT_NE(text, nullptr);
+    struct Case {
+        const char* written;
+        int value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"900", 521, "521"}, {"-3", 0, "0"},
+        {"300", 300, "300"}, {"abc", 0, "abc"},  // not an integer: stays, and reads as MinValue
+        {"", 0, ""},         {"99999999999", 521, "521"},
+    };
+    for (const Case& c : cases) {
+        editable->replaceText(0, text->characterCount(), QString::fromUtf8(c.written));
+        EXPECT_EQ(spinEdit.Text(), c.written);
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), c.written);
+        EXPECT_EQ(spinEdit.CommitValue(), c.value) << "written \"" << c.written << '"';
+        EXPECT_EQ(spinEdit.Text(), c.shown);
+    }
+    EXPECT_NE(QApplication::focusWidget(), Box());
+}
+
+TEST_F(SpinEditOnForm, FocusArrivingOtherThanByAClickSelectsTheText) {
+    ASSERT_TRUE(ShowActive(form.Widget()));  // the window opens with the focus here
+    ASSERT_EQ(QApplication::focusWidget(), Box());
+    EXPECT_EQ(Edit()->selectedText(), "100");
+    QTest::keyClick(Box(), Qt::Key_5);  // typing replaces it
+    EXPECT_EQ(spinEdit.Text(), "5");
+
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), enabledButton.Widget());
+    QTest::keyClick(enabledButton.Widget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), Box());
+    EXPECT_EQ(Edit()->selectedText(), "5");
+
+    enabledButton.SetFocus();
+    spinEdit.SetFocus();
+    EXPECT_TRUE(spinEdit.Focused());
+    EXPECT_EQ(Edit()->selectedText(), "5");
+    // A click puts the caret where it falls.
+    enabledButton.SetFocus();
+    QTest::mouseClick(Edit(), Qt::LeftButton, {}, QPoint(4, Edit()->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), Box());
+    EXPECT_FALSE(Edit()->hasSelectedText());
 }

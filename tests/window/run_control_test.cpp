@@ -1,7 +1,12 @@
 // Start, Stop, weiter and the tick, driven by calling the handlers.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleInterface>
+#include <QAccessibleTextInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QRegion>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +97,94 @@ TEST_F(SimulationWindow, StartClampsTypedValuesBeforeReadingThemAndDrawsBothBall
     EXPECT_EQ(ColorAt(Field(), 521, 210), clRed);
     EXPECT_EQ(ColorAt(Field(), 400, 190), clRed);
     ExpectEmptyFieldWithDots(FieldWithoutDiscs());
+}
+
+TEST_F(SimulationWindow, StartClampsAValueThatReachedASpinEditWithoutTheFocus) {
+    // An assistive tool writes the text of a spin edit that never had the focus, so no
+    // focus change clamps it: the value Start uses is clamped, and the box shows it.
+    struct Case {
+        TSpinEdit TSimulationForm::*spinEdit;
+        const char* written;
+        const char* shown;
+        float TBall::*field;
+        std::uint32_t ball;
+        float used;
+    };
+    const Case cases[] = {
+        {&TSimulationForm::Ball2xposSpinEdit, "900", "521", &TBall::xpos, 2, 521},
+        {&TSimulationForm::Ball1yposSpinEdit, "-40", "0", &TBall::ypos, 1, 0},
+        {&TSimulationForm::Ball1vxSpinEdit, "25", "20", &TBall::vx, 1, 20},
+        {&TSimulationForm::Ball2vySpinEdit, "-99999999999", "-20", &TBall::vy, 2, -20},
+        {&TSimulationForm::Ball1radiusSpinEdit, "0", "1", &TBall::radius, 1, 1},
+        {&TSimulationForm::Ball2radiusSpinEdit, "101", "100", &TBall::radius, 2, 100},
+        {&TSimulationForm::Ball2radiusSpinEdit, "50", "50", &TBall::radius, 2, 50},
+        // Not an integer: it stays as typed, as when the focus leaves, and reads MinValue.
+        {&TSimulationForm::Ball2radiusSpinEdit, "abc", "abc", &TBall::radius, 2, 1},
+    };
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        form = MakeForm<TSimulationForm>();  // the defaults everywhere else
+        TSpinEdit& spinEdit = (*form).*c.spinEdit;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(spinEdit.Widget());
+        accessible->editableTextInterface()->replaceText(
+            0, accessible->textInterface()->characterCount(), QString::fromUtf8(c.written));
+        ASSERT_FALSE(spinEdit.Focused());
+        ASSERT_EQ(spinEdit.Text(), c.written);
+        form->StartButtonClick();
+        form->FlugTimer.SetEnabled(false);
+        EXPECT_EQ(Balls[c.ball].*c.field, c.used);
+        EXPECT_EQ(spinEdit.Text(), c.shown);
+    }
+    // The rest as they were.
+    EXPECT_EQ(Balls[1].xpos, 100.0f);
+    EXPECT_EQ(Balls[2].ypos, 190.0f);
+}
+
+TEST_F(SimulationWindow, WeiterHandsTheFocusToStopWhenItDisablesItself) {
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    QTest::mouseClick(form->StartButton.Widget(), Qt::LeftButton);
+    QTest::mouseClick(form->StopButton.Widget(), Qt::LeftButton);
+    QTest::mouseClick(form->WeiterButton.Widget(), Qt::LeftButton);
+    EXPECT_FALSE(form->WeiterButton.Enabled());
+    EXPECT_EQ(form->ActiveControl(), &form->StopButton);
+
+    // Called from code while another control has the focus, it leaves the focus there.
+    form->StopButtonClick();
+    form->Ball2yposSpinEdit.SetFocus();
+    form->WeiterButtonClick();
+    EXPECT_EQ(form->ActiveControl(), &form->Ball2yposSpinEdit);
+}
+
+TEST_F(SimulationWindow, ARunCanBeSetStartedPausedAndResumedWithTheKeyboardAlone) {
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    // The window opens in ball 1's x with its text selected: typing replaces it.
+    QTest::keyClicks(QApplication::focusWidget(), "300");
+    press(Qt::Key_Tab);  // to ball 1's y, selected as well
+    QTest::keyClicks(QApplication::focusWidget(), "250");
+    press(Qt::Key_Tab);  // ball 1's vy
+    press(Qt::Key_Up);
+    for (int i = 0; i < 8; ++i) {
+        press(Qt::Key_Tab);  // over the other spin edits to Start
+    }
+    ASSERT_EQ(form->ActiveControl(), &form->StartButton);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(form->FlugTimer.Enabled());
+    EXPECT_EQ(Balls[1].xpos, 300.0f);
+    EXPECT_EQ(Balls[1].ypos, 250.0f);
+    EXPECT_EQ(Balls[1].vy, 1.0f);
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(form->ActiveControl(), &form->StopButton);
+    press(Qt::Key_Space);
+    EXPECT_FALSE(form->FlugTimer.Enabled());
+    press(Qt::Key_Tab);
+    ASSERT_EQ(form->ActiveControl(), &form->WeiterButton);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(form->FlugTimer.Enabled());
+    EXPECT_EQ(form->ActiveControl(), &form->StopButton);  // ready to pause again
+    form->FlugTimer.SetEnabled(false);
 }
 
 TEST_F(SimulationWindow, TicksLeaveADotAtEachEarlierCentreAndTheDiscsWhereTheBallsAre) {

@@ -22,28 +22,40 @@ namespace {
 struct SpinEditRow {
     int top, minValue, maxValue, value, tabOrder;
     const char* accessibleName;
+    const char* description;  // what a screen reader reads beside the name
 };
 
 const SpinEditRow kSpinEdits[] = {
-    {24, 0, 521, 100, 0, "Ball 1 x position"},  {48, 0, 477, 210, 1, "Ball 1 y position"},
-    {72, -20, 20, 8, 3, "Ball 1 x velocity"},   {96, -20, 20, 0, 2, "Ball 1 y velocity"},
-    {120, 1, 100, 22, 8, "Ball 1 radius"},      {168, 0, 521, 400, 7, "Ball 2 x position"},
-    {192, 0, 477, 190, 6, "Ball 2 y position"}, {216, -20, 20, -8, 5, "Ball 2 x velocity"},
-    {240, -20, 20, 0, 4, "Ball 2 y velocity"},  {264, 1, 100, 16, 9, "Ball 2 radius"},
+    {24, 0, 521, 100, 0, "Ball 1 x position", "0 to 521 pixels"},
+    {48, 0, 477, 210, 1, "Ball 1 y position", "0 to 477 pixels"},
+    {72, -20, 20, 8, 3, "Ball 1 x velocity", "\u221220 to 20 pixels per tick"},
+    {96, -20, 20, 0, 2, "Ball 1 y velocity", "\u221220 to 20 pixels per tick"},
+    {120, 1, 100, 22, 8, "Ball 1 radius", "1 to 100 pixels"},
+    {168, 0, 521, 400, 7, "Ball 2 x position", "0 to 521 pixels"},
+    {192, 0, 477, 190, 6, "Ball 2 y position", "0 to 477 pixels"},
+    {216, -20, 20, -8, 5, "Ball 2 x velocity", "\u221220 to 20 pixels per tick"},
+    {240, -20, 20, 0, 4, "Ball 2 y velocity", "\u221220 to 20 pixels per tick"},
+    {264, 1, 100, 16, 9, "Ball 2 radius", "1 to 100 pixels"},
 };
 
 struct LabelRow {
     TLabel TSimulationForm::*control;
     int top;
     const char* caption;
+    TSpinEdit TSimulationForm::*labels;  // the spin edit it names
 };
 
 const LabelRow kLabels[] = {
-    {&TSimulationForm::Label1, 28, "x:"},   {&TSimulationForm::Label2, 54, "y:"},
-    {&TSimulationForm::Label4, 76, "Vx:"},  {&TSimulationForm::Label3, 100, "Vy:"},
-    {&TSimulationForm::Label17, 126, "r:"}, {&TSimulationForm::Label5, 172, "x:"},
-    {&TSimulationForm::Label6, 198, "y:"},  {&TSimulationForm::Label7, 220, "Vx:"},
-    {&TSimulationForm::Label8, 244, "Vy:"}, {&TSimulationForm::Label18, 270, "r:"},
+    {&TSimulationForm::Label1, 28, "x:", &TSimulationForm::Ball1xposSpinEdit},
+    {&TSimulationForm::Label2, 54, "y:", &TSimulationForm::Ball1yposSpinEdit},
+    {&TSimulationForm::Label4, 76, "Vx:", &TSimulationForm::Ball1vxSpinEdit},
+    {&TSimulationForm::Label3, 100, "Vy:", &TSimulationForm::Ball1vySpinEdit},
+    {&TSimulationForm::Label17, 126, "r:", &TSimulationForm::Ball1radiusSpinEdit},
+    {&TSimulationForm::Label5, 172, "x:", &TSimulationForm::Ball2xposSpinEdit},
+    {&TSimulationForm::Label6, 198, "y:", &TSimulationForm::Ball2yposSpinEdit},
+    {&TSimulationForm::Label7, 220, "Vx:", &TSimulationForm::Ball2vxSpinEdit},
+    {&TSimulationForm::Label8, 244, "Vy:", &TSimulationForm::Ball2vySpinEdit},
+    {&TSimulationForm::Label18, 270, "r:", &TSimulationForm::Ball2radiusSpinEdit},
 };
 
 struct ButtonRow {
@@ -130,28 +142,61 @@ TEST_F(SimulationWindow, LabelsAndButtonsHaveTheirPlacesAndCaptions) {
     }
 }
 
-TEST_F(SimulationWindow, EveryControlHasItsOwnAccessibleName) {
-    std::vector<const TControl*> controls{form.get(), &form->SimulationImage, &form->Panel1};
-    for (const TSpinEdit* spinEdit : SpinEdits(*form)) {
-        controls.push_back(spinEdit);
+TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLabel) {
+    const auto accessible = [](const TControl& control) {
+        return QAccessible::queryAccessibleInterface(control.Widget());
+    };
+    const auto read = [&](const TControl& control, QAccessible::Text text) {
+        return accessible(control)->text(text).toStdString();
+    };
+    struct Row {
+        const TControl* control;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Row others[] = {
+        {form.get(), QAccessible::Window, "Simulationsfeld"},
+        {&form->SimulationImage, QAccessible::Graphic, "Simulation field"},
+        {&form->Panel1, QAccessible::Grouping, "Start values and run control"},
+        {&form->StartButton, QAccessible::Button, "Start"},
+        {&form->StopButton, QAccessible::Button, "Stop"},
+        {&form->WeiterButton, QAccessible::Button, "weiter (continue)"},
+    };
+    for (const Row& row : others) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(accessible(*row.control)->role(), row.role);
+        EXPECT_EQ(read(*row.control, QAccessible::Name), row.name);
     }
-    for (const LabelRow& row : kLabels) {
-        controls.push_back(&((*form).*row.control));
-    }
-    for (const ButtonRow& row : kButtons) {
-        controls.push_back(&((*form).*row.control));
-    }
+    EXPECT_EQ(read(form->SimulationImage, QAccessible::Description), "Idle. No balls on the field");
+
     std::set<std::string> names;
-    for (const TControl* control : controls) {
-        const std::string name = control->AccessibleName();
-        EXPECT_FALSE(name.empty());
-        EXPECT_TRUE(names.insert(name).second) << "twice: " << name;
-        // What a screen reader gets.
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control->Widget());
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name);
+    const auto spinEdits = SpinEdits(*form);
+    ASSERT_EQ(spinEdits.size(), std::size(kSpinEdits));
+    for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+        const TSpinEdit& spinEdit = *spinEdits[i];
+        const SpinEditRow& row = kSpinEdits[i];
+        SCOPED_TRACE(row.accessibleName);
+        EXPECT_EQ(accessible(spinEdit)->role(), QAccessible::SpinBox);
+        EXPECT_EQ(read(spinEdit, QAccessible::Name), row.accessibleName);
+        EXPECT_EQ(read(spinEdit, QAccessible::Description), row.description);
+        EXPECT_TRUE(names.insert(row.accessibleName).second) << "twice";
     }
-    EXPECT_EQ(names.size(), 26u);
+    // A label says its caption, and names the spin edit beside it, which says which ball
+    // and quantity it holds.
+    for (const LabelRow& row : kLabels) {
+        const TLabel& label = (*form).*row.control;
+        const TSpinEdit& spinEdit = (*form).*row.labels;
+        SCOPED_TRACE(spinEdit.AccessibleName());
+        EXPECT_EQ(label.FocusControl(), &spinEdit);
+        EXPECT_EQ(accessible(label)->role(), QAccessible::StaticText);
+        EXPECT_EQ(read(label, QAccessible::Name), row.caption);
+        const auto labelFor = accessible(label)->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelFor.size(), 1);
+        EXPECT_EQ(labelFor[0].first, accessible(spinEdit));
+        const auto labelledBy = accessible(spinEdit)->relations(QAccessible::Label);
+        ASSERT_EQ(labelledBy.size(), 1);
+        EXPECT_EQ(labelledBy[0].first, accessible(label));
+    }
 }
 
 TEST_F(SimulationWindow, OpensWithTheFocusInBall1xposAndTabsInTabOrder) {

@@ -1,0 +1,113 @@
+// What a screen reader hears about the field: its description, and how often it changes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/ball.h"
+#include "window/accessible_text.h"
+#include "window_test_support.h"
+
+namespace {
+
+const std::string kMinus = "\u2212";
+
+}  // namespace
+
+TEST(FieldDescription, SaysTheRunStateAndEachBallInWholePixels) {
+    struct Case {
+        TRunState state;
+        bool ballsSet;
+        TBall ball1, ball2;
+        std::string text;
+    };
+    const auto ball = [](float x, float y, float vx, float vy) {
+        TBall b;
+        b.Init(x, y, vx, vy, 22, clRed);
+        return b;
+    };
+    const Case cases[] = {
+        {TRunState::Idle, false, {}, {}, "Idle. No balls on the field"},
+        {TRunState::Paused, false, {}, {}, "Paused. No balls on the field"},
+        {TRunState::Running, false, {}, {}, "Running. No balls on the field"},
+        // Tick 17 with the default values, right after the collision.
+        {TRunState::Running, true, ball(236, 210, 2.1135f, 4.2047f),
+         ball(264, 190, 7.3027f, -10.9305f),
+         "Running. Ball 1 at 236, 210, moving 2, 4 per tick; ball 2 at 264, 190, moving 7, " +
+             kMinus + "11 per tick"},
+        // Halves to even, as the discs are drawn; nothing reads as minus zero.
+        {TRunState::Paused, true, ball(100.5f, 101.5f, -0.4f, -0.0f),
+         ball(0.5f, 466.5f, -2.5f, -3.5f),
+         "Paused. Ball 1 at 100, 102, moving 0, 0 per tick; ball 2 at 0, 466, moving " + kMinus +
+             "2, " + kMinus + "4 per tick"},
+    };
+    for (const Case& c : cases) {
+        Balls[1] = c.ball1;
+        Balls[2] = c.ball2;
+        EXPECT_EQ(FieldDescription(c.state, c.ballsSet), c.text);
+    }
+}
+
+TEST(FieldDescription, RangesAndNumbersAreReadWithARealMinus) {
+    EXPECT_EQ(SpokenInteger(-8), kMinus + "8");
+    EXPECT_EQ(SpokenInteger(0), "0");
+    EXPECT_EQ(RangeDescription(-20, 20, "pixels per tick"), kMinus + "20 to 20 pixels per tick");
+    EXPECT_EQ(RangeDescription(1, 100, "pixels"), "1 to 100 pixels");
+}
+
+// The window with a clock of its own, advanced by hand.
+struct DescribedWindow : SimulationWindow {
+    std::chrono::steady_clock::time_point now{};
+
+    DescribedWindow() {
+        form->DescriptionClock = [this] { return now; };
+    }
+
+    std::string Description() const { return form->SimulationImage.AccessibleDescription(); }
+    static std::string Current(TRunState state) { return FieldDescription(state, true); }
+
+    // Ticks 50 ms apart, the clock going with them.
+    void TimedTicks(int count) {
+        for (int i = 0; i < count; ++i) {
+            now += std::chrono::milliseconds(50);
+            form->FlugTimerTimer();
+        }
+    }
+};
+
+// The timer stays on, so the window is running, but its events never come: nothing here
+// runs the event loop, and the ticks are called by hand.
+TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecond) {
+    EXPECT_EQ(Description(), "Idle. No balls on the field");
+    form->StartButtonClick();
+    const std::string started =
+        "Running. Ball 1 at 100, 210, moving 8, 0 per tick; ball 2 at "
+        "400, 190, moving " +
+        kMinus + "8, 0 per tick";
+    EXPECT_EQ(Description(), started);
+
+    // Not at 20 Hz: a second after Start, and then a second after that.
+    TimedTicks(19);
+    EXPECT_EQ(Description(), started);
+    TimedTicks(1);
+    const std::string afterOneSecond = Current(TRunState::Running);
+    EXPECT_NE(afterOneSecond, started);
+    EXPECT_EQ(Description(), afterOneSecond);
+    TimedTicks(19);
+    EXPECT_EQ(Description(), afterOneSecond);
+    TimedTicks(1);
+    EXPECT_EQ(Description(), Current(TRunState::Running));
+
+    form->StopButtonClick();
+    EXPECT_EQ(Description(), Current(TRunState::Paused));
+    now += std::chrono::milliseconds(300);
+    form->WeiterButtonClick();
+    EXPECT_EQ(Description(), Current(TRunState::Running));
+    // The second starts afresh at weiter.
+    const std::string resumed = Description();
+    TimedTicks(19);
+    EXPECT_EQ(Description(), resumed);
+    TimedTicks(1);
+    EXPECT_EQ(Description(), Current(TRunState::Running));
+    form->FlugTimer.SetEnabled(false);
+}
