@@ -1,8 +1,12 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -28,6 +32,28 @@ public:
             return false;
         }
     }
+};
+
+// Runs a function once, from the event loop, right after a window's first paint (and so after
+// the frame has gone to the window system), then goes.
+class FirstPaintWatcher final : public QObject {
+public:
+    FirstPaintWatcher(QWidget* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_) {
+            QTimer::singleShot(0, parent(), std::move(then_));
+            then_ = nullptr;
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
 };
 
 // What the application object leaves to the end of the process (see ~TApplication). Plain
@@ -92,6 +118,40 @@ void TApplication::Run() {
     }
     mainForm_->Show();
     QApplication::exec();
+}
+
+void TApplication::Post(TNotifyEvent handler) {
+    if (qtApplication_ == nullptr) {
+        return;
+    }
+    QTimer::singleShot(0, qtApplication_.get(),
+                       [this, handler = std::move(handler)] { CallHandler(handler); });
+}
+
+void TApplication::SetIcon(std::string_view themeName, std::string_view fallback) {
+    if (qtApplication_ == nullptr) {
+        return;
+    }
+    // The theme's icon, when the program is installed where the desktop finds it, matches
+    // the menu entry; the fallback gives the window an icon wherever the program runs from.
+    auto apply =
+        [theme = QString::fromUtf8(themeName.data(), static_cast<qsizetype>(themeName.size())),
+         file = QString::fromUtf8(fallback.data(), static_cast<qsizetype>(fallback.size()))] {
+            QApplication::setWindowIcon(QIcon::fromTheme(theme, QIcon(file)));
+        };
+    if (mainForm_ == nullptr) {
+        apply();
+        return;
+    }
+    // Looking the icon up takes tens of milliseconds (the theme's directories, Qt's SVG
+    // engine), as long as opening the window itself: it waits until the main form has
+    // painted its first frame, and the window manager shows the icon a moment later.
+    new FirstPaintWatcher(mainForm_->Widget(), std::move(apply));
+}
+
+void TApplication::SetDesktopFileName(std::string_view name) {
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 void TApplication::Finalize() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,19 @@ public:
 
     /// Shows the main form and runs the message loop until the main form is closed.
     void Run();
+
+    /// Runs a handler once from the message loop, after the events already waiting (the main
+    /// form's showing among them, when called before Run).
+    void Post(TNotifyEvent handler);
+
+    /// The icon of every window: the icon theme's `themeName`, else the image file
+    /// `fallback` (a path, or a resource built into the program, ":/name"). Called after
+    /// CreateForm, it is set once the main form has painted its first frame.
+    void SetIcon(std::string_view themeName, std::string_view fallback);
+
+    /// The name of the program's desktop entry, without ".desktop": the Wayland app id, and
+    /// what desktops match the windows to the entry with.
+    static void SetDesktopFileName(std::string_view name);
 
     /// Destroys the forms, the last created first, and then the Qt application.
     void Finalize();

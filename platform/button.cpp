@@ -22,6 +22,10 @@ std::string TButton::Caption() const {
     return static_cast<const QPushButton*>(Widget())->text().toStdString();
 }
 
+void TButton::Click() {
+    static_cast<QPushButton*>(Widget())->click();  // does nothing when disabled
+}
+
 void TButton::Clicked() {
     // A mouse press has moved the focus here already and a key press came to the focused
     // button; a click from an assistive technology or from code has not, and the control

@@ -20,6 +20,10 @@ public:
     /// Run when the button is clicked, by mouse, keyboard or an assistive technology.
     TNotifyEvent OnClick;
 
+    /// Clicks the button as the user would: when it is enabled, the focus moves to it and
+    /// OnClick runs; a disabled button does nothing.
+    void Click();
+
 private:
     void Clicked();
 };

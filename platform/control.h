@@ -92,6 +92,9 @@ public:
     /// Whether the control has the keyboard focus.
     bool Focused() const;
 
+    /// The controls placed in this one, in order of creation.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+
 protected:
     TWinControl(TWinControl* parent, QWidget* widget);
 

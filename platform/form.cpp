@@ -78,6 +78,17 @@ int TForm::ClientHeight() const {
     return Widget()->height();
 }
 
+void TForm::SetMinClientSize(int width, int height) {
+    Widget()->setMinimumSize(width, height);
+}
+
+int TForm::MinClientWidth() const {
+    return Widget()->minimumWidth();
+}
+int TForm::MinClientHeight() const {
+    return Widget()->minimumHeight();
+}
+
 void TForm::Show() {
     Widget()->show();
 }

@@ -41,6 +41,12 @@ public:
     int ClientWidth() const;   ///< in pixels
     int ClientHeight() const;  ///< in pixels
 
+    /// The smallest client area the window can be sized to, in pixels; the window manager
+    /// gets it as the window's minimum size hint.
+    void SetMinClientSize(int width, int height);
+    int MinClientWidth() const;   ///< in pixels, 0 when there is no minimum
+    int MinClientHeight() const;  ///< in pixels, 0 when there is no minimum
+
     /// Shows the window.
     void Show();
 

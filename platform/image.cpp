@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/application.h"
 #include "platform/canvas.h"
+#include "platform/event_watcher.h"
 
 namespace {
 
@@ -40,11 +42,18 @@ private:
 
 }  // namespace
 
-TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(*this, parent->Widget())) {
+TImage::TImage(TWinControl* parent)
+    : TControl(parent, new ImageWidget(*this, parent->Widget())),
+      resizeWatcher_(new platform_detail::EventWatcher(
+          Widget(), QEvent::Resize, [this] { Application.CallHandler(OnResize); })) {
     SetAccessibleRole(TAccessibleRole::Image);
 }
 
-TImage::~TImage() = default;
+// The watcher goes first: the widget outlives this part of the object by a little, and must
+// not call back into it.
+TImage::~TImage() {
+    delete resizeWatcher_;
+}
 
 TCanvas& TImage::Canvas() {
     if (bitmap_ == nullptr) {

@@ -39,6 +39,10 @@ void TPanel::SetCaption(std::string_view caption) {
     panel->update();
 }
 
+int TPanel::BevelWidth() const {
+    return static_cast<const PanelWidget*>(Widget())->frameWidth();
+}
+
 std::string TPanel::Caption() const {
     return static_cast<const PanelWidget*>(Widget())->caption.toStdString();
 }

@@ -13,4 +13,7 @@ public:
     /// The text drawn in the middle of the panel, beneath any control placed there.
     void SetCaption(std::string_view caption);
     std::string Caption() const;
+
+    /// The width of the raised edge drawn just inside the panel's bounds, in pixels.
+    int BevelWidth() const;
 };

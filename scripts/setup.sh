@@ -9,11 +9,13 @@ set -euo pipefail
 
 set_name=${1:-test}
 
-# Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins, and
-# a font Qt can render. Installed without Debian's recommended packages.
+# Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins, Qt's
+# SVG icon engine (the built-in window icon), libxcb (the program opens the X display itself
+# before Qt, to say plainly when there is none), and a font Qt can render. Installed without
+# Debian's recommended packages.
 run_packages=(
     g++ cmake make pkgconf
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libxcb1-dev libgl-dev
     fonts-dejavu-core
 )
 
@@ -31,20 +33,21 @@ package_packages=(
 test_packages=(
     # unit tests and benchmarks
     libgtest-dev libbenchmark-dev
-    # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver
-    xvfb xauth xdotool x11-utils imagemagick python3
+    # end-to-end tests and screenshots: a virtual X server, input, pictures, the test driver;
+    # a window manager that honours size hints (a headless Wayland compositor: below)
+    xvfb xauth xdotool x11-utils imagemagick python3 openbox
     # fuzzing the core: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
     # the package installed on a pristine Debian 12 root, and run there on Wayland too
     debootstrap weston
     # benchmarks: the start-up timer's own X client watches map and damage events
     libx11-dev libxdamage-dev
-    # the display going away under the program: a headless Wayland compositor and Qt's
-    # Wayland plugin (here for the tests; a Wayland desktop wants it to run the program too),
-    # and an accessibility bus to press the buttons where the compositor takes no input; the
-    # accessibility test reads the program through the same stack (session bus, AT-SPI bus
-    # and registry, dbus-send to wait for them, pyatspi for Debian's own python3)
-    qt6-wayland dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    # the display going away under the program (a headless Wayland compositor: above; Qt's
+    # Wayland plugin is in the run set), and an accessibility bus to press the buttons where
+    # the compositor takes no input; the accessibility test reads the program through the
+    # same stack (session bus, AT-SPI bus and registry, dbus-send to wait for them, pyatspi
+    # for Debian's own python3)
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     # the core cross-built and run: Windows x86-64 under Wine, Linux arm64 under qemu-user,
     # each with GoogleTest built from Debian's sources (MinGW-w64 with the posix thread
     # model only: its win32 twin would add 180 MB for nothing)

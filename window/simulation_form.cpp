@@ -1,5 +1,6 @@
 #include "window/simulation_form.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,15 +31,15 @@ void DefineLabel(TLabel& label, int top, int width, std::string_view caption,
     label.SetFocusControl(&focusControl);
 }
 
-void DefineSpinEdit(TSpinEdit& spinEdit, int top, int minValue, int maxValue, int value,
-                    int tabOrder, std::string_view accessibleName, std::string_view unit) {
+void DefineSpinEdit(TSpinEdit& spinEdit, int top, TValueRange range, int value, int tabOrder,
+                    std::string_view accessibleName, std::string_view unit) {
     spinEdit.SetBounds(32, top, 57, 22);
-    spinEdit.SetMinValue(minValue);
-    spinEdit.SetMaxValue(maxValue);
+    spinEdit.SetMinValue(range.minValue);
+    spinEdit.SetMaxValue(range.maxValue);
     spinEdit.SetValue(value);
     spinEdit.SetTabOrder(tabOrder);
     spinEdit.SetAccessibleName(accessibleName);
-    spinEdit.SetAccessibleDescription(RangeDescription(minValue, maxValue, unit));
+    spinEdit.SetAccessibleDescription(RangeDescription(range.minValue, range.maxValue, unit));
 }
 
 void DefineButton(TButton& button, int top, std::string_view caption, bool enabled, int tabOrder,
@@ -122,16 +123,20 @@ TSimulationForm::TSimulationForm()
     FlugTimer.SetInterval(50);
     FlugTimer.OnTimer = [this] { FlugTimerTimer(); };
 
-    DefineSpinEdit(Ball1xposSpinEdit, 24, 0, 521, 100, 0, "Ball 1 x position", "pixels");
-    DefineSpinEdit(Ball1yposSpinEdit, 48, 0, 477, 210, 1, "Ball 1 y position", "pixels");
-    DefineSpinEdit(Ball1vxSpinEdit, 72, -20, 20, 8, 3, "Ball 1 x velocity", "pixels per tick");
-    DefineSpinEdit(Ball1vySpinEdit, 96, -20, 20, 0, 2, "Ball 1 y velocity", "pixels per tick");
-    DefineSpinEdit(Ball1radiusSpinEdit, 120, 1, 100, 22, 8, "Ball 1 radius", "pixels");
-    DefineSpinEdit(Ball2xposSpinEdit, 168, 0, 521, 400, 7, "Ball 2 x position", "pixels");
-    DefineSpinEdit(Ball2yposSpinEdit, 192, 0, 477, 190, 6, "Ball 2 y position", "pixels");
-    DefineSpinEdit(Ball2vxSpinEdit, 216, -20, 20, -8, 5, "Ball 2 x velocity", "pixels per tick");
-    DefineSpinEdit(Ball2vySpinEdit, 240, -20, 20, 0, 4, "Ball 2 y velocity", "pixels per tick");
-    DefineSpinEdit(Ball2radiusSpinEdit, 264, 1, 100, 16, 9, "Ball 2 radius", "pixels");
+    DefineSpinEdit(Ball1xposSpinEdit, 24, kXposRange, 100, 0, "Ball 1 x position", "pixels");
+    DefineSpinEdit(Ball1yposSpinEdit, 48, kYposRange, 210, 1, "Ball 1 y position", "pixels");
+    DefineSpinEdit(Ball1vxSpinEdit, 72, kVelocityRange, 8, 3, "Ball 1 x velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball1vySpinEdit, 96, kVelocityRange, 0, 2, "Ball 1 y velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball1radiusSpinEdit, 120, kRadiusRange, 22, 8, "Ball 1 radius", "pixels");
+    DefineSpinEdit(Ball2xposSpinEdit, 168, kXposRange, 400, 7, "Ball 2 x position", "pixels");
+    DefineSpinEdit(Ball2yposSpinEdit, 192, kYposRange, 190, 6, "Ball 2 y position", "pixels");
+    DefineSpinEdit(Ball2vxSpinEdit, 216, kVelocityRange, -8, 5, "Ball 2 x velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball2vySpinEdit, 240, kVelocityRange, 0, 4, "Ball 2 y velocity",
+                   "pixels per tick");
+    DefineSpinEdit(Ball2radiusSpinEdit, 264, kRadiusRange, 16, 9, "Ball 2 radius", "pixels");
 
     DefineLabel(Label1, 28, 8, "x:", Ball1xposSpinEdit);
     DefineLabel(Label2, 54, 8, "y:", Ball1yposSpinEdit);
@@ -148,6 +153,28 @@ TSimulationForm::TSimulationForm()
     DefineButton(WeiterButton, 368, "weiter", false, 12, "weiter (continue)",
                  [this] { WeiterButtonClick(); });
     DefineButton(StopButton, 412, "Stop", true, 11, "Stop", [this] { StopButtonClick(); });
+
+    SimulationImage.OnResize = [this] { SimulationImageResize(); };
+
+    // The smallest window: every control of the panel whole inside the panel's bevel, and
+    // beside the panel a field that holds a ball of the largest radius at the largest start
+    // speed. Move reflects a centre radius + 1 pixels from each wall; a centre between the
+    // two limits stays between them, one reflection per wall, while the limits are at least
+    // a tick's travel apart. With less room a ball is mirrored off both walls in one Move
+    // and drifts out of the field (at exactly 2 * radius + 2 it leaves by a tick's travel
+    // every tick). The frame plays no part: discs reach into it at any size.
+    int right = 0;
+    int bottom = 0;
+    for (const TControl* control : Panel1.Controls()) {
+        right = std::max(right, control->Left() + control->Width());
+        bottom = std::max(bottom, control->Top() + control->Height());
+    }
+    const int bevel = Panel1.BevelWidth();
+    const int speed = std::max(-kVelocityRange.minValue, kVelocityRange.maxValue);
+    const int field = 2 * kRadiusRange.maxValue + 2 + speed;
+    SetMinClientSize(std::max(Panel1.Width(), right + bevel) + field,
+                     std::max(bottom + bevel, field));
+
     DescribeField();
 }
 
@@ -156,7 +183,8 @@ void TSimulationForm::FormCreate() {
     const int height = SimulationImage.Height();
     // The bitmap follows the control's size at every field reset. Kept at its first size,
     // it showed the frame where the balls do not bounce after the window was resized, and
-    // hid part of the field, even after a new Start. Between resets it keeps its size.
+    // hid part of the field, even after a new Start. Between resets it only grows
+    // (SimulationImageResize).
     SimulationImage.SetBitmapSize(width, height);
     ResetField(SimulationImage.Canvas(), width, height);
 }
@@ -192,6 +220,32 @@ void TSimulationForm::StartButtonClick() {
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
     DescribeField();
+}
+
+void TSimulationForm::SimulationImageResize() {
+    // The walls follow the control at once (Move reads its size); the bitmap grows with it,
+    // so that no ball flies off the picture into the window's background. It keeps its
+    // size when the control shrinks, so that growing again brings back all that was drawn;
+    // the next field reset fits it to the control.
+    if (!SimulationImage.HasBitmap()) {
+        return;  // the first field reset makes it at the control's size
+    }
+    const int width = std::max(SimulationImage.Width(), SimulationImage.BitmapWidth());
+    const int height = std::max(SimulationImage.Height(), SimulationImage.BitmapHeight());
+    if (width == SimulationImage.BitmapWidth() && height == SimulationImage.BitmapHeight()) {
+        return;
+    }
+    // Between handlers both discs are on the field. They come off the old bitmap and go back
+    // on the grown one: a disc that the old edge clipped is then whole, and the next tick's
+    // erase, which draws it whole, restores every pixel instead of leaving its new part.
+    TCanvas& canvas = SimulationImage.Canvas();
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        Balls[i].Draw(canvas);
+    }
+    SimulationImage.SetBitmapSize(width, height);
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        Balls[i].Draw(canvas);
+    }
 }
 
 void TSimulationForm::StopButtonClick() {

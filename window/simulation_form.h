@@ -11,6 +11,19 @@
 #include "platform/spin_edit.h"
 #include "platform/timer.h"
 
+/// The range of a start value's spin edit.
+struct TValueRange {
+    int minValue;  ///< the smallest value
+    int maxValue;  ///< the largest value
+};
+
+// The spin edits' ranges, the same for both balls. The command line checks its start values
+// against them too.
+inline constexpr TValueRange kXposRange{0, 521};       ///< centre x, in pixels
+inline constexpr TValueRange kYposRange{0, 477};       ///< centre y, in pixels
+inline constexpr TValueRange kVelocityRange{-20, 20};  ///< vx and vy, in pixels per tick
+inline constexpr TValueRange kRadiusRange{1, 100};     ///< radius, in pixels
+
 /// The program's one window: the field on the left, the start values of both balls and the
 /// run control on the right.
 class TSimulationForm : public TForm {
@@ -60,6 +73,9 @@ public:
     /// Resumes from the balls' current state: timer on, "weiter" disabled, and the focus,
     /// if "weiter" had it, on "Stop".
     void WeiterButtonClick();
+    /// Grows the field's bitmap to the resized control, the discs kept whole on it; it
+    /// never shrinks between field resets.
+    void SimulationImageResize();
 
     /// The clock that paces the field's description while running, at most one a second so
     /// that a screen reader is not flooded at 20 ticks a second; tests set their own.

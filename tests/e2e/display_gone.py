@@ -27,7 +27,8 @@ from xsession import (  # noqa: E402
 END_WITHIN_S = 5
 X11_GONE = "The X11 connection broke"
 WAYLAND_GONE = "The Wayland connection broke"
-NO_CONNECTION = "could not connect to display"
+# A server that refuses the connection is found before Qt starts: the program's own line.
+NO_CONNECTION = "refused the connection (Authorization required"
 SANITIZER = re.compile(r"Sanitizer|runtime error:")
 # fontconfig's blocks, which the leak checker cannot follow, read as leaked while its
 # configuration lives on at exit().
@@ -55,7 +56,7 @@ def expect_end(session, proc, log_name, message, began=None):
     log = session.log_text(log_name)
     check(not SANITIZER.search(log), f"a sanitizer report:\n{log}")
     check(code == 1, f"exit status {code}, expected 1 (a negative status is a signal)")
-    check(message in log, f"Qt's message {message!r} is missing from the output")
+    check(message in log, f"the message {message!r} is missing from the output")
     return took
 
 
@@ -120,7 +121,7 @@ def x11_error_box(workdir, failing_tick):
 
 def x11_refused(workdir, program):
     # The server asks for a cookie the program does not have: the connection is refused
-    # during its set-up, while the Qt application is being built.
+    # during its set-up, which the program's own look at the display meets before Qt does.
     with XSession(workdir) as session:
         cookie = os.path.join(workdir, "cookie")
         subprocess.run(["xauth", "-f", cookie, "add", ":0", ".", os.urandom(16).hex()],

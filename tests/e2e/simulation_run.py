@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end run of the real program: its own Xvfb, clicks with xdotool, screenshots with
-ImageMagick's import, and checks of what a person would see on the field.
+ImageMagick's import, and checks of what a person would see on the field. Then the program
+again, started with values and --start from its command line and grown during the run, and
+once more under openbox, which holds it to its minimum size.
 
 usage: simulation_run.py PROGRAM [SHOT_DIR]
 
@@ -9,14 +11,15 @@ Only the Python standard library is used.
 """
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xsession import (  # noqa: E402
-    CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, check, exit_on_signals, is_black,
-    is_red, is_white,
+    BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, check, exit_on_signals,
+    is_black, is_red, is_white,
 )
 
 # The default start values: centre x, centre y, radius, velocity x (pixels per tick).
@@ -98,6 +101,16 @@ def check_trails(shot, first_ticks):
         check(len(gaps) <= 2, f"{shot.name}: {label}'s track is a line, not dots (x={gaps})")
 
 
+def discs(shot, field):
+    """The red discs on the field (left, top, width, height) of a screenshot, as (centre x,
+    centre y, width) of each red area of at least 30 pixels."""
+    return sorted(
+        ((left + right) / 2, (top + bottom) / 2, right - left + 1)
+        for n, left, right, top, bottom in shot.red_blobs(*field)
+        if n >= 30
+    )
+
+
 # --- the run ------------------------------------------------------------------------------------
 
 
@@ -148,6 +161,93 @@ def run(session):
     session.alive()
 
 
+# Two balls on tracks of their own, across the whole width and back: 15 pixels per tick to the
+# right, ball 1 along y 100 and ball 2 along y 380, never meeting.
+RESIZE_BALL1 = (100, 100, 15, 0, 22)
+RESIZE_BALL2 = (400, 380, 15, 0, 16)
+GROWN = (1000, 700)
+
+
+def run_resized(session, program):
+    """Start values and Start from the command line, then the window grown during the run:
+    the balls fly on beyond the old field's edge and stay visible in every shot."""
+    values = lambda ball: ",".join(str(v) for v in ball)
+    session.start_program(
+        program, ["--ball1", values(RESIZE_BALL1), "--ball2", values(RESIZE_BALL2), "--start"],
+        log_name="program-resized.log")
+    # The window manager gets the minimum size as a hint, and the window an icon (a moment
+    # after its first frame).
+    deadline = time.monotonic() + 5
+    while True:
+        hints = subprocess.run(["xprop", "-id", session.wid, "WM_NORMAL_HINTS", "_NET_WM_ICON"],
+                               env=session.env, capture_output=True, text=True,
+                               timeout=20).stdout
+        if "_NET_WM_ICON(CARDINAL) = " in hints or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
+    check("program specified minimum size: 337 by 438" in hints,
+          f"no minimum size of 337 x 438 in the window's size hints:\n{hints[:400]}")
+    check("_NET_WM_ICON(CARDINAL) = " in hints, "the window offers no icon (_NET_WM_ICON)")
+
+    # --start has started the run from the command line's values, no click needed.
+    moving = session.wait_for("started-by-option", lambda s: len(discs(s, FIELD)) == 2, 10)
+    found = discs(moving, FIELD)
+    check(len(found) == 2 and abs(found[0][1] - 100) <= 2 and abs(found[1][1] - 380) <= 2,
+          f"after --start: discs at {found}, expected one on y 100 and one on y 380")
+    time.sleep(0.3)
+    check(discs(session.shot("running-by-option"), FIELD) != found, "--start: nothing moves")
+
+    session.xdotool("windowsize", session.wid, str(GROWN[0]), str(GROWN[1]))
+    session.wait_for("grown", lambda s: (s.width, s.height) == GROWN, 10)
+    field = (GROWN[0] - (CLIENT[0] - FIELD[0]), GROWN[1])
+    beyond = 0
+    for i in range(16):
+        shot = session.shot(f"grown-{i:02}")
+        for label, (_x, y0, _vx, _vy, r) in (("ball 1", RESIZE_BALL1), ("ball 2", RESIZE_BALL2)):
+            # The disc on its track: red, but where it covers the old field's frame (kept
+            # until the next Start), which shows cyan under the fill.
+            band = (0, y0 - r - 2, field[0], y0 + r + 3)
+            red = [x for y in range(band[1], band[3]) for x in range(field[0])
+                   if is_red(shot.pixel(x, y))]
+            check(len(red) >= 0.5 * 3.14159 * r * r,
+                  f"{shot.name}: {label}'s disc is missing from its track y {y0} "
+                  f"({len(red)} red pixels on a field of {field[0]} x {field[1]})")
+            beyond += max(red) > FIELD[0]
+        time.sleep(0.22)
+    # Over 3.5 s both balls cross the grown field, well beyond the old edge and back.
+    check(beyond >= 6, f"only {beyond} discs in 16 shots beyond x {FIELD[0]}")
+    session.alive()
+
+
+def run_managed(session, program):
+    """Under a real window manager (openbox), which honours the size hints: the window
+    shrinks no further than its minimum size, with Start, weiter and Stop whole."""
+    session.spawn(["openbox", "--sm-disable"], "openbox.log")
+    # openbox is managing once it has named itself on the root window.
+    deadline = time.monotonic() + 10
+    while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
+            capture_output=True, text=True, timeout=20).stdout:
+        check(time.monotonic() < deadline, "openbox did not start managing within 10 s")
+        time.sleep(0.05)
+    session.start_program(program, log_name="program-managed.log")
+    session.xdotool("windowsize", session.wid, "100", "100")
+    # The window manager answers the request with the smallest size the hints allow.
+    small = session.wait_for("managed-smallest", lambda s: (s.width, s.height) == (337, 438), 5)
+    check((small.width, small.height) == (337, 438),
+          f"under openbox the window took {small.width} x {small.height}, expected 337 x 438")
+    panel_left = small.width - (CLIENT[0] - FIELD[0])
+    for name, (x, y) in (("Start", START), ("weiter", WEITER), ("Stop", STOP)):
+        # the caption is drawn in the button, which ends above the window's bottom edge
+        x = x - FIELD[0] + panel_left
+        w, h = BUTTON_SIZE
+        text = small.count(lambda p: max(p) < 200, x - w // 2 + 4, y - h // 2 + 4,
+                           x + w // 2 - 4, y + h // 2 - 4)
+        check(text >= 15 and y + h // 2 < small.height,
+              f"the {name} button is not whole at the smallest size ({text} dark pixels)")
+    session.alive()
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
@@ -161,9 +261,14 @@ def main():
                 session.start_x()
                 session.start_program(program)
                 run(session)
+                session.stop(session.app)
+                run_resized(session, program)
+                session.stop(session.app)
+                run_managed(session, program)
             except Failure as failure:
                 print(f"FAILED: {failure}", file=sys.stderr)
-                for log in ("xvfb.log", "program.log"):
+                for log in ("xvfb.log", "program.log", "program-resized.log",
+                            "program-managed.log", "openbox.log"):
                     text = session.log_text(log)
                     if text:
                         print(f"--- {log}:\n{text}", file=sys.stderr)

@@ -4,7 +4,6 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <string>
@@ -62,8 +61,8 @@ struct ButtonOnForm : testing::TestWithParam<Way> {
                     QTest::qWaitFor([&] { return clicks != before; }, 500);
                 break;
             }
-            case Way::Code:
-                static_cast<QPushButton*>(widget)->click();
+            case Way::Code:  // TButton::Click, as the program's --start presses Start
+                button.Click();
                 break;
         }
     }

@@ -133,6 +133,7 @@ private:
     bool checkField_ = false;  // after this event
     bool freshStart_ = false;  // a Start and no tick since
     bool startedNow_ = false;  // a Start in this event
+    QSize resetSize_;          // the bitmap as the last Start reset it; it may grow since
 
     std::uint64_t event_ = 0;
     std::deque<std::string> log_;
@@ -384,12 +385,25 @@ void WindowMonkey::Resize() {
             break;
     }
     Log("resize to " + std::to_string(width) + "x" + std::to_string(height));
+    const QSize bitmap = form_->SimulationImage.Bitmap()->size();
     form_->Widget()->resize(width, height);
     QApplication::processEvents();  // the window system delivers the new size
     ++resizes_;
     checkField_ = true;
-    if (form_->ClientWidth() != width || form_->ClientHeight() != height) {
-        Fail("the window did not take the size");
+    // No smaller than the window's minimum size.
+    const QSize client =
+        QSize(width, height).expandedTo(QSize(form_->MinClientWidth(), form_->MinClientHeight()));
+    if (form_->ClientWidth() != client.width() || form_->ClientHeight() != client.height()) {
+        Fail("the window did not take the size " + std::to_string(client.width()) + "x" +
+             std::to_string(client.height()));
+    }
+    // The bitmap grows with the field and never shrinks between Starts.
+    const QSize grown =
+        bitmap.expandedTo(QSize(form_->SimulationImage.Width(), form_->SimulationImage.Height()));
+    if (form_->SimulationImage.Bitmap()->size() != grown) {
+        Fail("the bitmap is " + std::to_string(form_->SimulationImage.BitmapWidth()) + "x" +
+             std::to_string(form_->SimulationImage.BitmapHeight()) + ", expected " +
+             std::to_string(grown.width()) + "x" + std::to_string(grown.height()));
     }
     // The panel keeps its width at the right edge; the field takes what is left.
     const int expectedWidth = std::max(form_->ClientWidth() - kPanelWidth, 0);
@@ -479,13 +493,18 @@ void WindowMonkey::CheckField() {
                  std::to_string(field.height()) + ", the field " + std::to_string(width) + "x" +
                  std::to_string(height));
         }
-        const int w = field.width(), h = field.height();
+        if (startedNow_) {
+            resetSize_ = field.size();
+        }
+        // The reset field, and white where the bitmap has grown since.
+        const int w = resetSize_.width(), h = resetSize_.height();
         const QRgb black = PixelOf(clBlack), white = PixelOf(clWhite);
         for (int y = 0; y < h && failure_.empty(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(field.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const bool frame = x < kFrameWidth || y < kFrameWidth || x >= w - kFrameWidth ||
-                                   y >= h - kFrameWidth;
+            for (int x = 0; x < field.width(); ++x) {
+                const bool frame = x < w && y < h &&
+                                   (x < kFrameWidth || y < kFrameWidth || x >= w - kFrameWidth ||
+                                    y >= h - kFrameWidth);
                 if (row[x] != (frame ? black : white)) {
                     Fail("with the discs off, the field after Start is not the empty field at " +
                          std::to_string(x) + "," + std::to_string(y));

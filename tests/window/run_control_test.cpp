@@ -319,32 +319,3 @@ TEST_F(SimulationWindow, ATickRepaintsOnlyWhereTheDiscsWereAndAre) {
         << "painted " << recorder.painted.boundingRect().width() << "x"
         << recorder.painted.boundingRect().height();
 }
-
-TEST_F(SimulationWindow, TheFieldResetFitsTheBitmapToTheResizedControl) {
-    ASSERT_TRUE(ShowActive(form->Widget()));
-    form->Ball1xposSpinEdit.SetValue(521);
-    form->Ball1vxSpinEdit.SetValue(20);
-    form->StartButtonClick();
-    form->FlugTimer.SetEnabled(false);
-
-    form->Widget()->resize(800, 500);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->SimulationImage.Width() == 685; }));
-    EXPECT_EQ(form->SimulationImage.Height(), 500);
-    // Between resets the bitmap stays; the walls follow the control at once: 521 + 20 is
-    // inside the right limit 685 - 22 - 1, where the 560 of the bitmap would mirror it.
-    EXPECT_EQ(Field().size(), QSize(560, 465));
-    Ticks(1);
-    EXPECT_EQ(Balls[1].xpos, 541.0f);
-
-    form->StartButtonClick();
-    form->FlugTimer.SetEnabled(false);
-    EXPECT_EQ(Field().size(), QSize(685, 500));
-    ExpectEmptyFieldWithDots(FieldWithoutDiscs());  // the frame is at the new edges
-
-    form->Widget()->resize(400, 300);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->SimulationImage.Width() == 285; }));
-    form->StartButtonClick();
-    form->FlugTimer.SetEnabled(false);
-    EXPECT_EQ(Field().size(), QSize(285, 300));
-    ExpectEmptyFieldWithDots(FieldWithoutDiscs());
-}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSize>
 
 #include <array>
 #include <cmath>
@@ -61,12 +62,16 @@ struct SimulationWindow : testing::Test {
 };
 
 /// Expects a white field inside a black frame 5 pixels wide, black only at `dots` besides.
-inline void ExpectEmptyFieldWithDots(const QImage& field, const std::set<Pixel>& dots = {}) {
-    const int w = field.width(), h = field.height();
+/// The frame runs along the bitmap's edges, or along those of the top-left `reset` pixels
+/// (the field as the last reset painted it, before the bitmap grew).
+inline void ExpectEmptyFieldWithDots(const QImage& field, const std::set<Pixel>& dots = {},
+                                     QSize reset = {}) {
+    const int w = reset.isEmpty() ? field.width() : reset.width();
+    const int h = reset.isEmpty() ? field.height() : reset.height();
     int wrong = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool frame = x < 5 || y < 5 || x >= w - 5 || y >= h - 5;
+    for (int y = 0; y < field.height(); ++y) {
+        for (int x = 0; x < field.width(); ++x) {
+            const bool frame = x < w && y < h && (x < 5 || y < 5 || x >= w - 5 || y >= h - 5);
             const TColor expected = frame || dots.contains({x, y}) ? clBlack : clWhite;
             if (ColorAt(field, x, y) != expected && ++wrong <= 5) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Whether a window can be opened, found out before the application object exists (Qt's
+/// constructor aborts the program when no window system answers). Looks, without Qt, at the
+/// window systems Qt would try, in its order: the one named by `platform` (the -platform
+/// argument), else by QT_QPA_PLATFORM, else the session's (XDG_SESSION_TYPE), else X. An X
+/// display (`display`, the -display argument, else DISPLAY) is opened and closed again; a
+/// Wayland compositor's socket (WAYLAND_DISPLAY in XDG_RUNTIME_DIR) is connected to. Window
+/// systems it does not know (offscreen, vnc, ...) are taken to work, and so is any one when
+/// several are named and one of them answers.
+/// Returns why none of them can be used, as a short phrase ("DISPLAY is not set"), or an
+/// empty string when one can.
+std::string NoDisplayReason(std::string_view platform, std::string_view display);

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""The real program's command line and its start without a display, in an empty environment:
+--help and --version, wrong options and start values (status 2), no display, a dead display
+and one that does not answer (status 1). Each ends on its own with one plain line: no window,
+no abort, no core.
+
+usage: command_line.py PROGRAM
+Only the Python standard library is used.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+NO_DISPLAY_HINT = ". It needs a desktop session, or ssh -X."
+
+
+def free_x_display():
+    """A display number with no X server: neither its socket file nor its abstract socket."""
+    for number in range(900, 1000):
+        path = f"/tmp/.X11-unix/X{number}"
+        if os.path.exists(path) or os.path.exists(f"/tmp/.X{number}-lock") or not tcp_free(number):
+            continue
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect("\0" + path)
+        except OSError:
+            return number
+        finally:
+            probe.close()
+    raise SystemExit("no free X display number between 900 and 999")
+
+
+def silent_x_server():
+    """A TCP port where an X server would listen, that accepts and never answers (away from
+    the dead display's numbers: libxcb tries TCP on localhost when the local socket fails)."""
+    for number in range(1100, 1200):
+        listener = socket.socket()
+        try:
+            listener.bind(("127.0.0.1", 6000 + number))
+        except OSError:
+            listener.close()
+            continue
+        listener.listen(1)
+        return listener, number
+    raise SystemExit("no free port for a silent X server")
+
+
+def tcp_free(number):
+    probe = socket.socket()
+    try:
+        probe.connect(("127.0.0.1", 6000 + number))
+        return False
+    except OSError:
+        return True
+    finally:
+        probe.close()
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    program = os.path.abspath(sys.argv[1])
+    dead = free_x_display()
+    silent, silent_number = silent_x_server()
+    runtime = tempfile.mkdtemp(prefix="simulationsfeld-cli-")
+    os.chmod(runtime, 0o700)
+    wayland = {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime}
+
+    usage = "simulationsfeld: "
+    cases = [
+        # (what, arguments, environment, status, stdout starts with, stderr line)
+        ("help", ["--help"], {}, 0, "Usage: simulationsfeld [options]", None),
+        ("short help", ["-h"], {}, 0, "Usage: simulationsfeld [options]", None),
+        ("version", ["--version"], {}, 0, "simulationsfeld 1.", None),
+        ("unknown option", ["--bogus"], {}, 2, "", usage + "Unknown option 'bogus'."),
+        ("missing value", ["--ball1"], {}, 2, "", usage + "Missing value after '--ball1'."),
+        ("argument", ["scene.txt"], {}, 2, "", usage + "Unexpected argument 'scene.txt'."),
+        ("x out of range", ["--ball1", "900,210,8,0,22"], {}, 2, "",
+         usage + "--ball1: x 900 is outside 0..521"),
+        ("y out of range", ["--ball2=400,478,-8,0,16"], {}, 2, "",
+         usage + "--ball2: y 478 is outside 0..477"),
+        ("vy out of range", ["--ball1", "100,210,8,-21,22"], {}, 2, "",
+         usage + "--ball1: vy -21 is outside -20..20"),
+        ("radius zero", ["--ball2", "400,190,-8,0,0"], {}, 2, "",
+         usage + "--ball2: r 0 is outside 1..100"),
+        ("beyond int", ["--ball1", "99999999999,210,8,0,22"], {}, 2, "",
+         usage + "--ball1: x 99999999999 is outside 0..521"),
+        ("not an integer", ["--ball1", "100,210,8.5,0,22"], {}, 2, "",
+         usage + '--ball1: vx "8.5" is not an integer in -20..20'),
+        ("empty field", ["--ball2", "400,,-8,0,16"], {}, 2, "",
+         usage + '--ball2: y "" is not an integer in 0..477'),
+        ("four values", ["--ball1", "100,210,8,0"], {}, 2, "",
+         usage + '--ball1: "100,210,8,0" is not five integers X,Y,VX,VY,R '
+         "(x 0..521, y 0..477, vx -20..20, vy -20..20, r 1..100)"),
+        ("bad value before no display", ["--ball1", "1,2,3,4,500", "--start"], {}, 2, "",
+         usage + "--ball1: r 500 is outside 1..100"),
+        ("no display", [], {}, 1, "", usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
+        ("good values, no display", ["--ball1", "1,2,3,4,5", "--start"], {}, 1, "",
+         usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
+        ("dead display", [], {"DISPLAY": f":{dead}"}, 1, "",
+         usage + f"no display: the X display DISPLAY=:{dead} cannot be opened" + NO_DISPLAY_HINT),
+        ("dead -display", ["-display", f":{dead}"], {"DISPLAY": ":0"}, 1, "",
+         usage + f"no display: the X display :{dead} cannot be opened" + NO_DISPLAY_HINT),
+        ("silent display", [], {"DISPLAY": f"127.0.0.1:{silent_number}"}, 1, "",
+         usage + f"no display: the X display DISPLAY=127.0.0.1:{silent_number} does not answer"
+         + NO_DISPLAY_HINT),
+        ("no compositor", [], wayland, 1, "",
+         usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0"
+         + NO_DISPLAY_HINT),
+        ("Wayland session, neither", [], {"XDG_SESSION_TYPE": "wayland",
+                                          "XDG_RUNTIME_DIR": runtime}, 1, "",
+         usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
+         "DISPLAY is not set" + NO_DISPLAY_HINT),
+        ("neither", [], dict(wayland, QT_QPA_PLATFORM="wayland;xcb"), 1, "",
+         usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
+         "DISPLAY is not set" + NO_DISPLAY_HINT),
+    ]
+    failures = []
+    began = time.monotonic()
+    for what, args, env, status, out_start, err_line in cases:
+        try:
+            run = subprocess.run([program, *args], env=env, capture_output=True, text=True,
+                                 timeout=30, cwd=runtime)
+        except subprocess.TimeoutExpired:
+            failures.append(f"{what}: still running after 30 s")
+            continue
+        problems = []
+        if run.returncode != status:
+            problems.append(f"exit status {run.returncode}, expected {status}")
+        if not run.stdout.startswith(out_start) or (not out_start and run.stdout):
+            problems.append(f"standard output {run.stdout[:200]!r}")
+        expected_err = "" if err_line is None else err_line + "\n"
+        if run.stderr != expected_err:
+            problems.append(f"standard error {run.stderr[:400]!r}, expected {expected_err!r}")
+        if problems:
+            failures.append(f"{what} ({' '.join(args)}): " + "; ".join(problems))
+    silent.close()
+    cores = [name for name in os.listdir(runtime) if name.startswith("core")]
+    shutil.rmtree(runtime, ignore_errors=True)
+    if cores:
+        failures.append(f"core files left: {cores}")
+    if failures:
+        print("FAILED:\n  " + "\n  ".join(failures), file=sys.stderr)
+        return 1
+    print(f"{len(cases)} command lines checked in {time.monotonic() - began:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,125 @@
+#include "window/command_line.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/spin_edit.h"
+#include "window/simulation_form.h"
+
+namespace {
+
+struct TStartValue {
+    const char* name;   // as the messages and the help call it
+    TValueRange range;  // the spin edit's
+};
+
+// In the order of TStartValues.
+constexpr TStartValue kStartValues[] = {
+    {"x", kXposRange},      {"y", kYposRange},   {"vx", kVelocityRange},
+    {"vy", kVelocityRange}, {"r", kRadiusRange},
+};
+
+std::string RangeText(TValueRange range) {
+    return std::to_string(range.minValue) + ".." + std::to_string(range.maxValue);
+}
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return "";
+    }
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+std::string BallHelp(int ball) {
+    return "Start values of ball " + std::to_string(ball) + ": centre x (" + RangeText(kXposRange) +
+           ") and y (" + RangeText(kYposRange) + ") in pixels, velocity vx and vy (" +
+           RangeText(kVelocityRange) + ") in pixels per tick, radius r (" +
+           RangeText(kRadiusRange) + ") in pixels.";
+}
+
+}  // namespace
+
+void DefineProgramOptions(TCommandLine& commandLine) {
+    commandLine.AddOption("ball1", "X,Y,VX,VY,R", BallHelp(1));
+    commandLine.AddOption("ball2", "X,Y,VX,VY,R", BallHelp(2));
+    commandLine.AddFlag("start", "Presses \"Start\" once the window is shown.");
+}
+
+std::optional<std::string> ParseStartValues(std::string_view option, std::string_view text,
+                                            TStartValues& values) {
+    const std::string prefix = "--" + std::string(option) + ": ";
+    std::vector<std::string_view> fields;
+    for (std::size_t begin = 0;;) {
+        const std::size_t comma = text.find(',', begin);
+        fields.push_back(
+            text.substr(begin, comma == std::string_view::npos ? comma : comma - begin));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        begin = comma + 1;
+    }
+    if (fields.size() != values.size()) {
+        std::string ranges;
+        for (const TStartValue& value : kStartValues) {
+            ranges += (ranges.empty() ? "" : ", ") + std::string(value.name) + " " +
+                      RangeText(value.range);
+        }
+        return prefix + "\"" + std::string(text) + "\" is not five integers X,Y,VX,VY,R (" +
+               ranges + ")";
+    }
+    TStartValues read{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TStartValue& value = kStartValues[i];
+        const std::string field = Trimmed(fields[i]);
+        // The spin edit's own reading of a text: an integer beyond int reads as the nearer
+        // end of it, which is outside every range, and the message shows the text as given.
+        const std::optional<int> number = TSpinEdit::ParseInteger(field);
+        if (!number) {
+            return prefix + value.name + " \"" + field + "\" is not an integer in " +
+                   RangeText(value.range);
+        }
+        if (*number < value.range.minValue || *number > value.range.maxValue) {
+            return prefix + value.name + " " + field + " is outside " + RangeText(value.range);
+        }
+        read[i] = *number;
+    }
+    values = read;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
+                                              TProgramOptions& options) {
+    for (const auto& [name, values] :
+         {std::pair{"ball1", &options.ball1}, std::pair{"ball2", &options.ball2}}) {
+        if (!commandLine.IsSet(name)) {
+            continue;
+        }
+        TStartValues read{};
+        if (auto error = ParseStartValues(name, commandLine.Value(name), read)) {
+            return error;
+        }
+        *values = read;
+    }
+    options.start = commandLine.IsSet("start");
+    return std::nullopt;
+}
+
+void ApplyStartValues(TSimulationForm& form, const TProgramOptions& options) {
+    const auto apply = [](const std::optional<TStartValues>& values,
+                          const std::array<TSpinEdit*, 5>& spinEdits) {
+        if (!values) {
+            return;
+        }
+        for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+            spinEdits[i]->SetValue((*values)[i]);
+        }
+    };
+    apply(options.ball1, {&form.Ball1xposSpinEdit, &form.Ball1yposSpinEdit, &form.Ball1vxSpinEdit,
+                          &form.Ball1vySpinEdit, &form.Ball1radiusSpinEdit});
+    apply(options.ball2, {&form.Ball2xposSpinEdit, &form.Ball2yposSpinEdit, &form.Ball2vxSpinEdit,
+                          &form.Ball2vySpinEdit, &form.Ball2radiusSpinEdit});
+}
