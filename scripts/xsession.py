@@ -23,8 +23,10 @@ import ctypes
 import os
 import select
 import signal
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 # --- the window, in client coordinates -----------------------------------------------------------
@@ -261,6 +263,13 @@ class Session:
     def stop(self, proc, timeout=5):
         return stop(proc, timeout)
 
+    def save_shots(self, shot_dir):
+        """Leaves this run's pictures in shot_dir, for a failure: the PNG files in workdir."""
+        os.makedirs(shot_dir, exist_ok=True)
+        for name in os.listdir(self.workdir):
+            if name.endswith(".png"):
+                shutil.copy(os.path.join(self.workdir, name), shot_dir)
+
     def close(self):
         for proc in reversed(self.procs):
             stop(proc)
@@ -496,6 +505,31 @@ def press(session, pid, *names, timeout=20):
         timeout=timeout + 10,
     )
     check(result.returncode == 0, f"pressing {names}: {result.stderr.strip()}")
+
+
+def run_script(what, session_class, body, logs, shot_dir=None, log_tail=3000):
+    """The main of an end-to-end script: body(session) in a new session in a temporary
+    folder. On a Failure it prints the failure and the end of each log there is, leaves the
+    pictures in shot_dir (when given) and returns 1; else it says how long what took and
+    returns 0."""
+    exit_on_signals()
+    began = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="simulationsfeld-e2e-") as workdir:
+        with session_class(workdir) as session:
+            try:
+                body(session)
+            except Failure as failure:
+                print(f"FAILED: {failure}", file=sys.stderr)
+                for log in logs:
+                    text = session.log_text(log)
+                    if text:
+                        print(f"--- {log}:\n{text[-log_tail:]}", file=sys.stderr)
+                if shot_dir:
+                    session.save_shots(shot_dir)
+                    print(f"pictures in {shot_dir}", file=sys.stderr)
+                return 1
+    print(f"{what} passed in {time.monotonic() - began:.1f} s")
+    return 0
 
 
 def exit_on_signals():

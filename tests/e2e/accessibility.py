@@ -11,12 +11,11 @@ pyatspi is Debian's (python3-pyatspi, gir1.2-atspi-2.0): it imports only into De
 
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xsession import (  # noqa: E402
-    Failure, XSession, check, exit_on_signals, start_accessibility,
+    XSession, check, run_script, start_accessibility,
 )
 
 MINUS = "\u2212"
@@ -249,33 +248,24 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
-    exit_on_signals()
-    began = time.monotonic()
-    with tempfile.TemporaryDirectory(prefix="simulationsfeld-a11y-") as workdir:
-        with XSession(workdir) as session:
-            try:
-                session.start_x()
-                bus = start_accessibility(session)
-                # pyatspi finds the buses through the environment when it is imported.
-                for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
-                             "GSETTINGS_BACKEND"):
-                    os.environ[name] = session.env[name]
-                os.environ["AT_SPI_BUS_ADDRESS"] = bus
-                import pyatspi
-                from gi.repository import GLib
 
-                reader = Reader(pyatspi, GLib)
-                session.start_program(program)
-                run(reader, reader.application(os.path.basename(program)), session)
-            except Failure as failure:
-                print(f"FAILED: {failure}", file=sys.stderr)
-                for log in ("program.log", "atspi.log", "dbus.log"):
-                    text = session.log_text(log)
-                    if text:
-                        print(f"--- {log}:\n{text}", file=sys.stderr)
-                return 1
-    print(f"accessibility run passed in {time.monotonic() - began:.1f} s")
-    return 0
+    def body(session):
+        session.start_x()
+        bus = start_accessibility(session)
+        # pyatspi finds the buses through the environment when it is imported.
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
+                     "GSETTINGS_BACKEND"):
+            os.environ[name] = session.env[name]
+        os.environ["AT_SPI_BUS_ADDRESS"] = bus
+        import pyatspi
+        from gi.repository import GLib
+
+        reader = Reader(pyatspi, GLib)
+        session.start_program(program)
+        run(reader, reader.application(os.path.basename(program)), session)
+
+    return run_script("accessibility run", XSession, body,
+                      ("program.log", "atspi.log", "dbus.log"))
 
 
 if __name__ == "__main__":

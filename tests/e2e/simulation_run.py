@@ -13,13 +13,12 @@ Only the Python standard library is used.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xsession import (  # noqa: E402
-    BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, check, exit_on_signals,
-    is_black, is_red, is_white,
+    BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, XSession, check, is_black, is_red, is_white,
+    run_script,
 )
 
 # The default start values: centre x, centre y, radius, velocity x (pixels per tick).
@@ -252,32 +251,19 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
-    shot_dir = sys.argv[2] if len(sys.argv) == 3 else None
-    exit_on_signals()
-    began = time.monotonic()
-    with tempfile.TemporaryDirectory(prefix="simulationsfeld-e2e-") as workdir:
-        with XSession(workdir) as session:
-            try:
-                session.start_x()
-                session.start_program(program)
-                run(session)
-                session.stop(session.app)
-                run_resized(session, program)
-                session.stop(session.app)
-                run_managed(session, program)
-            except Failure as failure:
-                print(f"FAILED: {failure}", file=sys.stderr)
-                for log in ("xvfb.log", "program.log", "program-resized.log",
-                            "program-managed.log", "openbox.log"):
-                    text = session.log_text(log)
-                    if text:
-                        print(f"--- {log}:\n{text}", file=sys.stderr)
-                if shot_dir:
-                    session.save_shots(shot_dir)
-                    print(f"screenshots in {shot_dir}", file=sys.stderr)
-                return 1
-    print(f"end-to-end run passed in {time.monotonic() - began:.1f} s")
-    return 0
+
+    def body(session):
+        session.start_x()
+        session.start_program(program)
+        run(session)
+        session.stop(session.app)
+        run_resized(session, program)
+        session.stop(session.app)
+        run_managed(session, program)
+
+    logs = ("xvfb.log", "program.log", "program-resized.log", "program-managed.log",
+            "openbox.log")
+    return run_script("end-to-end run", XSession, body, logs, sys.argv[2] if len(sys.argv) == 3 else None)
 
 
 if __name__ == "__main__":

@@ -13,14 +13,12 @@ Only the Python standard library is used (and ImageMagick's convert to read the 
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import Failure, Shot, WaylandSession, check, exit_on_signals  # noqa: E402
+from xsession import Shot, WaylandSession, check, run_script  # noqa: E402
 
 SCREEN = (1024, 768)
 # Two balls on tracks of their own, never meeting: 4 pixels per tick, ball 1 to the right
@@ -113,27 +111,8 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
-    shot_dir = sys.argv[2] if len(sys.argv) == 3 else None
-    exit_on_signals()
-    began = time.monotonic()
-    with tempfile.TemporaryDirectory(prefix="simulationsfeld-wayland-") as workdir:
-        with WaylandSession(workdir) as session:
-            try:
-                run(session, program)
-            except Failure as failure:
-                print(f"FAILED: {failure}", file=sys.stderr)
-                for name in ("weston.log", "program.log"):
-                    text = session.log_text(name)
-                    if text:
-                        print(f"--- {name} (end):\n{text[-3000:]}", file=sys.stderr)
-                if shot_dir:
-                    os.makedirs(shot_dir, exist_ok=True)
-                    for png in glob.glob(os.path.join(workdir, "*.png")):
-                        shutil.copy(png, shot_dir)
-                    print(f"screenshots in {shot_dir}", file=sys.stderr)
-                return 1
-    print(f"Wayland run passed in {time.monotonic() - began:.1f} s")
-    return 0
+    return run_script("Wayland run", WaylandSession, lambda session: run(session, program),
+                      ("weston.log", "program.log"), sys.argv[2] if len(sys.argv) == 3 else None)
 
 
 if __name__ == "__main__":

@@ -38,6 +38,17 @@ const SpinEditRow kSpinEdits[] = {
     {264, 1, 100, 16, 9, "Ball 2 radius", "1 to 100 pixels"},
 };
 
+// Calls check with each of the form's spin edits and its row, in the window's order.
+template <typename Check>
+void ForEachSpinEdit(TSimulationForm& form, Check check) {
+    const auto spinEdits = SpinEdits(form);
+    ASSERT_EQ(spinEdits.size(), std::size(kSpinEdits));
+    for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+        SCOPED_TRACE(kSpinEdits[i].accessibleName);
+        check(*spinEdits[i], kSpinEdits[i]);
+    }
+}
+
 struct LabelRow {
     TLabel TSimulationForm::*control;
     int top;
@@ -103,12 +114,7 @@ TEST_F(SimulationWindow, WindowIsASizeableSimulationsfeldWithAClientAreaOf675By4
 }
 
 TEST_F(SimulationWindow, SpinEditsHaveTheirBoundsRangesDefaultsAndTabOrder) {
-    const auto spinEdits = SpinEdits(*form);
-    ASSERT_EQ(spinEdits.size(), std::size(kSpinEdits));
-    for (std::size_t i = 0; i < spinEdits.size(); ++i) {
-        const TSpinEdit& spinEdit = *spinEdits[i];
-        const SpinEditRow& row = kSpinEdits[i];
-        SCOPED_TRACE(row.accessibleName);
+    ForEachSpinEdit(*form, [&](const TSpinEdit& spinEdit, const SpinEditRow& row) {
         EXPECT_EQ(spinEdit.Parent(), &form->Panel1);
         EXPECT_EQ(Bounds(spinEdit), QRect(32, row.top, 57, 22));
         EXPECT_EQ(spinEdit.MinValue(), row.minValue);
@@ -117,7 +123,7 @@ TEST_F(SimulationWindow, SpinEditsHaveTheirBoundsRangesDefaultsAndTabOrder) {
         EXPECT_EQ(spinEdit.Text(), std::to_string(row.value));
         EXPECT_EQ(spinEdit.TabOrder(), row.tabOrder);
         EXPECT_EQ(spinEdit.AccessibleName(), row.accessibleName);
-    }
+    });
 }
 
 TEST_F(SimulationWindow, LabelsAndButtonsHaveTheirPlacesAndCaptions) {
@@ -170,17 +176,12 @@ TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLab
     EXPECT_EQ(read(form->SimulationImage, QAccessible::Description), "Idle. No balls on the field");
 
     std::set<std::string> names;
-    const auto spinEdits = SpinEdits(*form);
-    ASSERT_EQ(spinEdits.size(), std::size(kSpinEdits));
-    for (std::size_t i = 0; i < spinEdits.size(); ++i) {
-        const TSpinEdit& spinEdit = *spinEdits[i];
-        const SpinEditRow& row = kSpinEdits[i];
-        SCOPED_TRACE(row.accessibleName);
+    ForEachSpinEdit(*form, [&](const TSpinEdit& spinEdit, const SpinEditRow& row) {
         EXPECT_EQ(accessible(spinEdit)->role(), QAccessible::SpinBox);
         EXPECT_EQ(read(spinEdit, QAccessible::Name), row.accessibleName);
         EXPECT_EQ(read(spinEdit, QAccessible::Description), row.description);
         EXPECT_TRUE(names.insert(row.accessibleName).second) << "twice";
-    }
+    });
     // A label says its caption, and names the spin edit beside it, which says which ball
     // and quantity it holds.
     for (const LabelRow& row : kLabels) {
