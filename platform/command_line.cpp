@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -72,22 +74,27 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
     if (parser_->isSet("help") || parser_->isSet("help-all")) {
         std::fputs(HelpText().c_str(), stdout);
         if (parser_->isSet("help-all")) {
-            std::string text = "\nQt's own options, passed on to Qt:\n";
-            std::string line = " ";
-            const auto add = [&](std::string word) {
-                if (line.size() + word.size() + 1 > 79) {
-                    text += line + "\n";
-                    line = " ";
+            // Lines of at most 79 columns, each indented by two. Appended piece by piece:
+            // g++ 12 at -O3 warns falsely (-Wrestrict) about short strings built with +.
+            std::string text = "\nQt's own options, passed on to Qt:\n ";
+            std::size_t column = 1;
+            const auto add = [&](std::string_view option, std::string_view value) {
+                const std::size_t width = 2 + option.size() + value.size();
+                if (column + width > 79) {
+                    text.append("\n ");
+                    column = 1;
                 }
-                line += " " + word;
+                text.append(" -").append(option).append(value);
+                column += width;
             };
             for (const char* option : kQtOptionsWithValue) {
-                add("-" + std::string(option) + " VALUE");
+                add(option, " VALUE");
             }
             for (const char* flag : kQtFlags) {
-                add("-" + std::string(flag));
+                add(flag, "");
             }
-            std::fputs((text + line + "\n").c_str(), stdout);
+            text.append("\n");
+            std::fputs(text.c_str(), stdout);
         }
         return 0;
     }
