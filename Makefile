@@ -69,10 +69,11 @@ test-package: setup
 footprint: setup
 	scripts/footprint.py
 
-# The core tests at -O3, in the tree `make bench` uses; only they are built.
+# The core tests at -O3, in the tree `make bench` uses, and the program beside them: g++ finds
+# some warnings (errors here) only when it optimises.
 test-release: setup
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target core_tests
+	cmake --build --preset release -j $(JOBS) --target core_tests simulationsfeld
 	ctest --preset release-core
 
 test-cross: test-cross-windows test-cross-arm64
