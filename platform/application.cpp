@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/form.h"
+#include "platform/qt_string.h"
 
 TApplication Application;
 
@@ -134,11 +135,10 @@ void TApplication::SetIcon(std::string_view themeName, std::string_view fallback
     }
     // The theme's icon, when the program is installed where the desktop finds it, matches
     // the menu entry; the fallback gives the window an icon wherever the program runs from.
-    auto apply =
-        [theme = QString::fromUtf8(themeName.data(), static_cast<qsizetype>(themeName.size())),
-         file = QString::fromUtf8(fallback.data(), static_cast<qsizetype>(fallback.size()))] {
-            QApplication::setWindowIcon(QIcon::fromTheme(theme, QIcon(file)));
-        };
+    auto apply = [theme = platform_detail::ToQString(themeName),
+                  file = platform_detail::ToQString(fallback)] {
+        QApplication::setWindowIcon(QIcon::fromTheme(theme, QIcon(file)));
+    };
     if (mainForm_ == nullptr) {
         apply();
         return;
@@ -150,8 +150,7 @@ void TApplication::SetIcon(std::string_view themeName, std::string_view fallback
 }
 
 void TApplication::SetDesktopFileName(std::string_view name) {
-    QGuiApplication::setDesktopFileName(
-        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    QGuiApplication::setDesktopFileName(platform_detail::ToQString(name));
 }
 
 void TApplication::Finalize() {

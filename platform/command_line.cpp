@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/qt_string.h"
+
 namespace {
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform_detail::ToQString;
 
 // Qt's own options, which QGuiApplication and QApplication take out of the arguments they are
 // given. Read before the application object exists, they would be unknown options; known here

@@ -21,6 +21,7 @@ machine is touched. Only the Python standard library is used (press() runs Debia
 
 import ctypes
 import os
+import re
 import select
 import signal
 import shutil
@@ -402,6 +403,15 @@ class WaylandSession(Session):
             time.sleep(0.02)
         self.env["WAYLAND_DISPLAY"] = self.SOCKET
         return self.SOCKET
+
+
+# A frame a Wayland client sends, as WAYLAND_DEBUG logs the request.
+_SURFACE_COMMIT = re.compile(r"-> wl_surface@\d+\.commit\(\)")
+
+
+def surface_commits(log):
+    """How many frames a client's WAYLAND_DEBUG log shows it sending."""
+    return len(_SURFACE_COMMIT.findall(log))
 
 
 def start_accessibility(session, timeout=20):

@@ -1,6 +1,7 @@
 #include "window/command_line.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,17 +110,15 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
 }
 
 void ApplyStartValues(TSimulationForm& form, const TProgramOptions& options) {
-    const auto apply = [](const std::optional<TStartValues>& values,
-                          const std::array<TSpinEdit*, 5>& spinEdits) {
+    const std::optional<TStartValues>* const given[] = {&options.ball1, &options.ball2};
+    for (std::uint32_t ball = 1; ball <= 2; ++ball) {
+        const std::optional<TStartValues>& values = *given[ball - 1];
         if (!values) {
-            return;
+            continue;
         }
+        const std::array<TSpinEdit*, 5> spinEdits = form.StartValueSpinEdits(ball);
         for (std::size_t i = 0; i < spinEdits.size(); ++i) {
             spinEdits[i]->SetValue((*values)[i]);
         }
-    };
-    apply(options.ball1, {&form.Ball1xposSpinEdit, &form.Ball1yposSpinEdit, &form.Ball1vxSpinEdit,
-                          &form.Ball1vySpinEdit, &form.Ball1radiusSpinEdit});
-    apply(options.ball2, {&form.Ball2xposSpinEdit, &form.Ball2yposSpinEdit, &form.Ball2vxSpinEdit,
-                          &form.Ball2vySpinEdit, &form.Ball2radiusSpinEdit});
+    }
 }

@@ -1,6 +1,7 @@
 #include "window/simulation_form.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,13 +60,12 @@ void DefineButton(TButton& button, int top, std::string_view caption, bool enabl
 // focus from the spin edit being left, which clamps it, but a value can reach a spin edit
 // that never had the focus (an assistive tool writes its text, a paste, code), and an
 // out-of-range radius or position must not reach Init.
-void InitBall(TBall& ball, TSpinEdit& xpos, TSpinEdit& ypos, TSpinEdit& vx, TSpinEdit& vy,
-              TSpinEdit& radius) {
-    const int x = xpos.CommitValue();
-    const int y = ypos.CommitValue();
-    const int velocityX = vx.CommitValue();
-    const int velocityY = vy.CommitValue();
-    const int r = radius.CommitValue();
+void InitBall(TBall& ball, const std::array<TSpinEdit*, 5>& spinEdits) {
+    const int x = spinEdits[0]->CommitValue();
+    const int y = spinEdits[1]->CommitValue();
+    const int velocityX = spinEdits[2]->CommitValue();
+    const int velocityY = spinEdits[3]->CommitValue();
+    const int r = spinEdits[4]->CommitValue();
     ball.Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(velocityX),
               static_cast<float>(velocityY), static_cast<float>(r), kBallColor);
 }
@@ -206,12 +206,21 @@ void TSimulationForm::FlugTimerTimer() {
     }
 }
 
+std::array<TSpinEdit*, 5> TSimulationForm::StartValueSpinEdits(std::uint32_t ball) {
+    assert(ball == 1 || ball == 2);
+    if (ball == 1) {
+        return {&Ball1xposSpinEdit, &Ball1yposSpinEdit, &Ball1vxSpinEdit, &Ball1vySpinEdit,
+                &Ball1radiusSpinEdit};
+    }
+    return {&Ball2xposSpinEdit, &Ball2yposSpinEdit, &Ball2vxSpinEdit, &Ball2vySpinEdit,
+            &Ball2radiusSpinEdit};
+}
+
 void TSimulationForm::StartButtonClick() {
     FormCreate();
-    InitBall(Balls[1], Ball1xposSpinEdit, Ball1yposSpinEdit, Ball1vxSpinEdit, Ball1vySpinEdit,
-             Ball1radiusSpinEdit);
-    InitBall(Balls[2], Ball2xposSpinEdit, Ball2yposSpinEdit, Ball2vxSpinEdit, Ball2vySpinEdit,
-             Ball2radiusSpinEdit);
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        InitBall(Balls[i], StartValueSpinEdits(i));
+    }
     TCanvas& canvas = SimulationImage.Canvas();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "platform/button.h"
@@ -61,6 +63,10 @@ public:
     TButton StartButton;   ///< starts a run from the spin edits
     TButton StopButton;    ///< pauses the run
     TButton WeiterButton;  ///< resumes a paused run
+
+    /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
+    /// y, vx, vy, radius.
+    std::array<TSpinEdit*, 5> StartValueSpinEdits(std::uint32_t ball);
 
     /// The field reset on the bitmap of SimulationImage, at the control's current size.
     void FormCreate();

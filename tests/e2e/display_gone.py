@@ -20,7 +20,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xsession import (  # noqa: E402
     START, STOP, Failure, WaylandSession, XSession, check, exit_on_signals, is_red, press,
-    start_accessibility,
+    start_accessibility, surface_commits,
 )
 
 # How long the program may take to end once its display is gone.
@@ -134,9 +134,6 @@ def x11_refused(workdir, program):
 
 # --- Wayland --------------------------------------------------------------------------------------
 
-COMMIT = re.compile(rb"-> wl_surface@\d+\.commit\(\)")
-
-
 def commits(session, seconds):
     """The surface commits the program sends in the next few seconds (WAYLAND_DEBUG)."""
     path = session.log_path("program.log")
@@ -144,7 +141,7 @@ def commits(session, seconds):
     time.sleep(seconds)
     with open(path, "rb") as log:
         log.seek(start)
-        return len(COMMIT.findall(log.read()))
+        return surface_commits(log.read().decode(errors="replace"))
 
 
 def bring_wayland(session, state):
@@ -153,7 +150,7 @@ def bring_wayland(session, state):
     every tick, 20 times a second; idle or paused, at most a text cursor blinks."""
     pid = session.app.pid
     deadline = time.monotonic() + 20
-    while not COMMIT.search(open(session.log_path("program.log"), "rb").read()):
+    while not surface_commits(session.log_text("program.log")):
         session.alive()
         check(time.monotonic() < deadline, "the window sent no frame within 20 s")
         time.sleep(0.05)

@@ -12,13 +12,12 @@ Only the Python standard library is used (and ImageMagick's convert to read the 
 
 import glob
 import os
-import re
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import Shot, WaylandSession, check, run_script  # noqa: E402
+from xsession import Shot, WaylandSession, check, run_script, surface_commits  # noqa: E402
 
 SCREEN = (1024, 768)
 # Two balls on tracks of their own, never meeting: 4 pixels per tick, ball 1 to the right
@@ -62,10 +61,6 @@ def discs(shot):
     )
 
 
-def commits(log):
-    return len(re.findall(r"-> wl_surface@\d+\.commit\(\)", log))
-
-
 def run(session, program):
     # The pixman renderer, so that the screenshooter has pixels to read; --debug lets a
     # client take them.
@@ -78,7 +73,7 @@ def run(session, program):
         "program.log", env=app_env)
     log = lambda: session.log_text("program.log")
     # Mapped: a buffer committed on the toplevel after the compositor configured it.
-    wait_until(lambda: "xdg_toplevel@" in log() and commits(log()) >= 2, 20,
+    wait_until(lambda: "xdg_toplevel@" in log() and surface_commits(log()) >= 2, 20,
                "the program committed no window")
     session.alive()
     text = log()
@@ -93,7 +88,7 @@ def run(session, program):
         check(time.monotonic() < deadline, f"no two discs on the screen: {discs(first)}")
         time.sleep(0.05)
         first = screenshot(session, "started")
-    committed = commits(log())
+    committed = surface_commits(log())
     time.sleep(0.5)
     later = screenshot(session, "later")
     session.alive()
@@ -103,8 +98,8 @@ def run(session, program):
     moved = [bx - ax for (_ay, ax, _), (_by, bx, _) in zip(a, b)]
     check(moved[0] >= 3 * SPEED and moved[1] <= -3 * SPEED,
           f"the discs moved by {moved} pixels in 0.5 s: from {a} to {b}")
-    check(commits(log()) - committed >= 5,
-          f"{commits(log()) - committed} frames committed in 0.5 s of running")
+    check(surface_commits(log()) - committed >= 5,
+          f"{surface_commits(log()) - committed} frames committed in 0.5 s of running")
 
 
 def main():

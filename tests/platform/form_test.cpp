@@ -157,24 +157,15 @@ TEST(Form, AScreenReaderSeesAWindowWithAGroupAnImageAndLabelledControls) {
     spinEdit.SetAccessibleName("Ball 1 x position");
     form.SetCaption("Simulationsfeld");
 
-    const auto accessible = [](const TControl& control) {
-        return QAccessible::queryAccessibleInterface(control.Widget());
-    };
     // A plain top-level widget would be a filler and the panel's frame a frame: window roles.
-    EXPECT_EQ(accessible(form)->role(), QAccessible::Window);
-    EXPECT_EQ(accessible(form)->text(QAccessible::Name), "Simulationsfeld");
-    EXPECT_EQ(accessible(panel)->role(), QAccessible::Grouping);
-    EXPECT_EQ(accessible(field)->role(), QAccessible::Graphic);
-    EXPECT_EQ(accessible(caption)->role(), QAccessible::StaticText);
-    EXPECT_EQ(accessible(caption)->text(QAccessible::Name), "x:");
+    EXPECT_EQ(AccessibleOf(form)->role(), QAccessible::Window);
+    EXPECT_EQ(AccessibleOf(form)->text(QAccessible::Name), "Simulationsfeld");
+    EXPECT_EQ(AccessibleOf(panel)->role(), QAccessible::Grouping);
+    EXPECT_EQ(AccessibleOf(field)->role(), QAccessible::Graphic);
+    EXPECT_EQ(AccessibleOf(caption)->role(), QAccessible::StaticText);
+    EXPECT_EQ(AccessibleOf(caption)->text(QAccessible::Name), "x:");
 
-    EXPECT_EQ(caption.FocusControl(), &spinEdit);
-    const auto labelFor = accessible(caption)->relations(QAccessible::Labelled);
-    ASSERT_EQ(labelFor.size(), 1);
-    EXPECT_EQ(labelFor[0].first, accessible(spinEdit));
-    const auto labelledBy = accessible(spinEdit)->relations(QAccessible::Label);
-    ASSERT_EQ(labelledBy.size(), 1);
-    EXPECT_EQ(labelledBy[0].first, accessible(caption));
-    EXPECT_EQ(accessible(spinEdit)->text(QAccessible::Name), "Ball 1 x position");
-    EXPECT_TRUE(accessible(loose)->relations(QAccessible::Labelled).empty());
+    ExpectLabelOf(caption, spinEdit);
+    EXPECT_EQ(AccessibleOf(spinEdit)->text(QAccessible::Name), "Ball 1 x position");
+    EXPECT_TRUE(AccessibleOf(loose)->relations(QAccessible::Labelled).empty());
 }

@@ -1,9 +1,13 @@
 #include "qt_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 
 #include "platform/application.h"
+#include "platform/control.h"
+#include "platform/label.h"
 
 bool ShowActive(QWidget* window) {
     window->show();
@@ -21,6 +25,20 @@ TColor ColorAt(const QImage& bitmap, int x, int y) {
     const QRgb pixel = bitmap.pixel(x, y);
     return static_cast<TColor>(qRed(pixel)) | static_cast<TColor>(qGreen(pixel)) << 8 |
            static_cast<TColor>(qBlue(pixel)) << 16;
+}
+
+QAccessibleInterface* AccessibleOf(const TControl& control) {
+    return QAccessible::queryAccessibleInterface(control.Widget());
+}
+
+void ExpectLabelOf(const TLabel& label, const TControl& control) {
+    EXPECT_EQ(label.FocusControl(), &control);
+    const auto labelFor = AccessibleOf(label)->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelFor.size(), 1);
+    EXPECT_EQ(labelFor[0].first, AccessibleOf(control));
+    const auto labelledBy = AccessibleOf(control)->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy[0].first, AccessibleOf(label));
 }
 
 ErrorRecorder::ErrorRecorder() {

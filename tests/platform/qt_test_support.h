@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for tests that drive the form layer through Qt.
 
+#include <QAccessible>
 #include <QImage>
 #include <QRgb>
 #include <QWidget>
@@ -11,6 +12,9 @@
 
 #include "platform/color.h"
 
+class TControl;
+class TLabel;
+
 /// Shows a window and makes it the active one, so that focus moves send their events.
 /// Returns false when the platform did not activate it.
 bool ShowActive(QWidget* window);
@@ -20,6 +24,13 @@ QRgb PixelOf(TColor color);
 
 /// The colour value of a bitmap pixel (low byte red).
 TColor ColorAt(const QImage& bitmap, int x, int y);
+
+/// What a screen reader is given of a control: Qt's accessibility interface of its widget.
+QAccessibleInterface* AccessibleOf(const TControl& control);
+
+/// Expects `label` to label `control` as a screen reader sees it: `control` is the label's
+/// focus control, and the two are tied by label-for and labelled-by, each to the other alone.
+void ExpectLabelOf(const TLabel& label, const TControl& control);
 
 /// Collects the messages of the errors that reach the application's error handler, in place
 /// of the error box, for as long as it lives.

@@ -149,11 +149,8 @@ TEST_F(SimulationWindow, LabelsAndButtonsHaveTheirPlacesAndCaptions) {
 }
 
 TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLabel) {
-    const auto accessible = [](const TControl& control) {
-        return QAccessible::queryAccessibleInterface(control.Widget());
-    };
-    const auto read = [&](const TControl& control, QAccessible::Text text) {
-        return accessible(control)->text(text).toStdString();
+    const auto read = [](const TControl& control, QAccessible::Text text) {
+        return AccessibleOf(control)->text(text).toStdString();
     };
     struct Row {
         const TControl* control;
@@ -170,14 +167,14 @@ TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLab
     };
     for (const Row& row : others) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(accessible(*row.control)->role(), row.role);
+        EXPECT_EQ(AccessibleOf(*row.control)->role(), row.role);
         EXPECT_EQ(read(*row.control, QAccessible::Name), row.name);
     }
     EXPECT_EQ(read(form->SimulationImage, QAccessible::Description), "Idle. No balls on the field");
 
     std::set<std::string> names;
     ForEachSpinEdit(*form, [&](const TSpinEdit& spinEdit, const SpinEditRow& row) {
-        EXPECT_EQ(accessible(spinEdit)->role(), QAccessible::SpinBox);
+        EXPECT_EQ(AccessibleOf(spinEdit)->role(), QAccessible::SpinBox);
         EXPECT_EQ(read(spinEdit, QAccessible::Name), row.accessibleName);
         EXPECT_EQ(read(spinEdit, QAccessible::Description), row.description);
         EXPECT_TRUE(names.insert(row.accessibleName).second) << "twice";
@@ -188,15 +185,9 @@ TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLab
         const TLabel& label = (*form).*row.control;
         const TSpinEdit& spinEdit = (*form).*row.labels;
         SCOPED_TRACE(spinEdit.AccessibleName());
-        EXPECT_EQ(label.FocusControl(), &spinEdit);
-        EXPECT_EQ(accessible(label)->role(), QAccessible::StaticText);
+        EXPECT_EQ(AccessibleOf(label)->role(), QAccessible::StaticText);
         EXPECT_EQ(read(label, QAccessible::Name), row.caption);
-        const auto labelFor = accessible(label)->relations(QAccessible::Labelled);
-        ASSERT_EQ(labelFor.size(), 1);
-        EXPECT_EQ(labelFor[0].first, accessible(spinEdit));
-        const auto labelledBy = accessible(spinEdit)->relations(QAccessible::Label);
-        ASSERT_EQ(labelledBy.size(), 1);
-        EXPECT_EQ(labelledBy[0].first, accessible(label));
+        ExpectLabelOf(label, spinEdit);
     }
 }
 

@@ -8,7 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <set>
 
 #include "core/ball.h"
@@ -39,16 +42,11 @@ struct ResizedWindow : SimulationWindow {
         form->FlugTimer.SetEnabled(false);
     }
 
-    void SetBall(int ball, int x, int y, int vx, int vy, int radius) {
-        TSpinEdit* edits[2][5] = {
-            {&form->Ball1xposSpinEdit, &form->Ball1yposSpinEdit, &form->Ball1vxSpinEdit,
-             &form->Ball1vySpinEdit, &form->Ball1radiusSpinEdit},
-            {&form->Ball2xposSpinEdit, &form->Ball2yposSpinEdit, &form->Ball2vxSpinEdit,
-             &form->Ball2vySpinEdit, &form->Ball2radiusSpinEdit},
-        };
+    void SetBall(std::uint32_t ball, int x, int y, int vx, int vy, int radius) {
+        const std::array<TSpinEdit*, 5> edits = form->StartValueSpinEdits(ball);
         const int values[5] = {x, y, vx, vy, radius};
-        for (int i = 0; i < 5; ++i) {
-            edits[ball - 1][i]->SetValue(values[i]);
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            edits[i]->SetValue(values[i]);
         }
     }
 };

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -23,10 +24,12 @@ using Pixel = std::pair<int, int>;
 /// The window's ten spin edits in the order it declares them: ball 1's x, y, vx, vy and
 /// radius, then ball 2's.
 inline std::array<TSpinEdit*, 10> SpinEdits(TSimulationForm& form) {
-    return {&form.Ball1xposSpinEdit,  &form.Ball1yposSpinEdit,   &form.Ball1vxSpinEdit,
-            &form.Ball1vySpinEdit,    &form.Ball1radiusSpinEdit, &form.Ball2xposSpinEdit,
-            &form.Ball2yposSpinEdit,  &form.Ball2vxSpinEdit,     &form.Ball2vySpinEdit,
-            &form.Ball2radiusSpinEdit};
+    std::array<TSpinEdit*, 10> all{};
+    for (std::uint32_t ball = 1; ball <= 2; ++ball) {
+        const std::array<TSpinEdit*, 5> five = form.StartValueSpinEdits(ball);
+        std::copy(five.begin(), five.end(), all.begin() + 5 * (ball - 1));
+    }
+    return all;
 }
 
 /// A fresh window for each test, built as the program builds it (OnCreate included).
