@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,8 @@
 #include <string_view>
 
 #include "platform/qt_string.h"
+#include "platform/qt_translation.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -26,16 +29,23 @@ constexpr const char* kQtOptionsWithValue[] = {
 };
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+// Qt's own text for --version, looked up in Qt's translations (QCommandLineParser's
+// addVersionOption would also take over --version's output, which this class prints itself).
+// Out of the call, so that lupdate leaves it to Qt's catalogue.
+constexpr const char* kVersionHelp = "Displays version information.";
+
 }  // namespace
 
 TCommandLine::TCommandLine(std::string_view name, std::string_view version,
                            std::string_view description)
     : name_(name), version_(version), parser_(std::make_unique<QCommandLineParser>()) {
+    const platform_detail::TQtTranslationScope qtTexts;  // --help's and -h's descriptions
     parser_->setApplicationDescription(ToQString(description));
     // Qt's options are single words after one dash (-platform, not -p -l -a ...).
     parser_->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_->addHelpOption();
-    parser_->addOption(QCommandLineOption({"v", "version"}, "Displays version information."));
+    parser_->addOption(QCommandLineOption(
+        {"v", "version"}, QCoreApplication::translate("QCommandLineParser", kVersionHelp)));
     for (const char* option : kQtOptionsWithValue) {
         QCommandLineOption qtOption(option, QString(), "value");
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -61,6 +71,7 @@ void TCommandLine::AddFlag(std::string_view name, std::string_view description) 
 }
 
 std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments) {
+    const platform_detail::TQtTranslationScope qtTexts;  // Qt's errors and help
     QStringList list;
     for (const std::string& argument : arguments) {
         list.append(
@@ -76,9 +87,10 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
         if (parser_->isSet("help-all")) {
             // Lines of at most 79 columns, each indented by two. Appended piece by piece:
             // g++ 12 at -O3 warns falsely (-Wrestrict) about short strings built with +.
-            std::string text = "\nQt's own options, passed on to Qt:\n ";
+            std::string text =
+                "\n" + Translate("CommandLine", "Qt's own options, passed on to Qt:") + "\n ";
             std::size_t column = 1;
-            const auto add = [&](std::string_view option, std::string_view value) {
+            const auto add = [&](std::string_view option, const std::string& value) {
                 const std::size_t width = 2 + option.size() + value.size();
                 if (column + width > 79) {
                     text.append("\n ");
@@ -88,7 +100,7 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
                 column += width;
             };
             for (const char* option : kQtOptionsWithValue) {
-                add(option, " VALUE");
+                add(option, " " + Translate("CommandLine", "VALUE"));
             }
             for (const char* flag : kQtFlags) {
                 add(flag, "");
@@ -103,7 +115,8 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
         return 0;
     }
     if (const QStringList rest = parser_->positionalArguments(); !rest.isEmpty()) {
-        return UsageError("Unexpected argument '" + rest.first().toStdString() + "'.");
+        return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
+                                     {rest.first().toStdString()}));
     }
     return std::nullopt;
 }
