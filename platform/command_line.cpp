@@ -87,23 +87,29 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
         if (parser_->isSet("help-all")) {
             // Lines of at most 79 columns, each indented by two. Appended piece by piece:
             // g++ 12 at -O3 warns falsely (-Wrestrict) about short strings built with +.
-            std::string text =
-                "\n" + Translate("CommandLine", "Qt's own options, passed on to Qt:") + "\n ";
+            std::string text = "\n";
+            text.append(Translate("CommandLine", "Qt's own options, passed on to Qt:"))
+                .append("\n ");
+            const std::string value = Translate("CommandLine", "VALUE");
             std::size_t column = 1;
-            const auto add = [&](std::string_view option, const std::string& value) {
-                const std::size_t width = 2 + option.size() + value.size();
+            const auto add = [&](std::string_view option, bool withValue) {
+                const std::size_t width =
+                    2 + option.size() + (withValue ? 1 + value.size() : std::size_t{0});
                 if (column + width > 79) {
                     text.append("\n ");
                     column = 1;
                 }
-                text.append(" -").append(option).append(value);
+                text.append(" -").append(option);
+                if (withValue) {
+                    text.append(" ").append(value);
+                }
                 column += width;
             };
             for (const char* option : kQtOptionsWithValue) {
-                add(option, " " + Translate("CommandLine", "VALUE"));
+                add(option, true);
             }
             for (const char* flag : kQtFlags) {
-                add(flag, "");
+                add(flag, false);
             }
             text.append("\n");
             std::fputs(text.c_str(), stdout);

@@ -84,6 +84,9 @@ for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN RÜCKGABEWERT UMGEBU
 done
 grep -q 'zwei Kugeln prallen in einem Kasten' <<<"$man_de" ||
     fail "the German manual page does not name the program in German"
+# Where man-db looks for `man -L de simulationsfeld`, with the package's tree as its path.
+found=$(MANPATH=$root/usr/share/man man -L de -w simulationsfeld 2>&1) || true
+[ "$found" = "$manpage_de" ] || fail "man -L de finds '$found', not the German page"
 for key in GenericName Comment Keywords; do
     grep -q "^$key\[de\]=." "$entry" || fail "the desktop entry has no German $key"
 done
