@@ -38,8 +38,10 @@ constexpr const char* kVersionHelp = "Displays version information.";
 
 TCommandLine::TCommandLine(std::string_view name, std::string_view version,
                            std::string_view description)
-    : name_(name), version_(version), parser_(std::make_unique<QCommandLineParser>()) {
-    const platform_detail::TQtTranslationScope qtTexts;  // --help's and -h's descriptions
+    : qtTexts_(std::make_unique<platform_detail::TQtTranslationScope>()),
+      name_(name),
+      version_(version),
+      parser_(std::make_unique<QCommandLineParser>()) {
     parser_->setApplicationDescription(ToQString(description));
     // Qt's options are single words after one dash (-platform, not -p -l -a ...).
     parser_->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -71,7 +73,12 @@ void TCommandLine::AddFlag(std::string_view name, std::string_view description) 
 }
 
 std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments) {
-    const platform_detail::TQtTranslationScope qtTexts;  // Qt's errors and help
+    const std::optional<int> status = ParseArguments(arguments);
+    qtTexts_.reset();  // the program's application object may come now
+    return status;
+}
+
+std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) {
         list.append(
@@ -142,6 +149,7 @@ int TCommandLine::Report(std::string_view message, int status) const {
 }
 
 std::string TCommandLine::HelpText() const {
+    const platform_detail::TQtTranslationScope qtTexts;  // "Usage:", "Options:"
     // Without an application object Qt cannot name the executable in the usage line.
     QString text = parser_->helpText();
     text.replace("<executable_name>", QString::fromStdString(name_));

@@ -23,8 +23,8 @@ const QString kTranslations = QStringLiteral(":/i18n");
 const QString kPrefix = QStringLiteral("simulationsfeld_");
 
 // The language chosen, for the whole process: the program's translator, Qt's own one, and the
-// locale the numbers are written in. Plain pointers in static storage, never destroyed: Qt's
-// translators may be asked for a text until the very end of the process.
+// locale the numbers are written in. The last one chosen is never destroyed: Qt may ask its
+// translator for a text until the very end of the process.
 struct TLanguage {
     QTranslator* own = nullptr;  // null when the program has no translation
     QTranslator* qt = nullptr;   // null when Qt's translations are not installed
@@ -36,28 +36,43 @@ std::string LanguageOf(std::string_view name) {
     return std::string(name.substr(0, name.find_first_of("-_.@")));
 }
 
-void Use(const std::string& chosen, const QLocale& numbers) {
-    auto* next = new TLanguage{nullptr, nullptr, numbers};
-    next->own = new QTranslator;
-    if (!next->own->load(kPrefix + ToQString(chosen), kTranslations)) {
-        delete next->own;
-        next->own = nullptr;
+// Makes `next` the language, and lets go of the one before.
+void Replace(TLanguage* next) {
+    if (language != nullptr) {
+        // Every text it gave is a copy; Qt lets go of its translator here.
+        if (QCoreApplication::instance() != nullptr && language->qt != nullptr) {
+            QCoreApplication::removeTranslator(language->qt);
+        }
+        delete language->own;
+        delete language->qt;
+        delete language;
     }
-    // Qt's own texts (the command line's help and errors, the buttons of message boxes) from
-    // the translations Qt installs, where the package's recommendation brought them. Qt has
-    // none for English, its source language.
-    next->qt = new QTranslator;
-    if (!next->qt->load(QStringLiteral("qtbase_") + ToQString(chosen),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete next->qt;
-        next->qt = nullptr;
-    }
-    if (language != nullptr && QCoreApplication::instance() != nullptr && language->qt != nullptr) {
-        QCoreApplication::removeTranslator(language->qt);
-    }
-    // The previous language stays allocated: a text it gave may still be on its way.
     language = next;
     platform_detail::InstallQtTranslations();
+}
+
+// Loads `file` from `directory` into a new translator; null when there is no such file.
+QTranslator* Loaded(const QString& file, const QString& directory) {
+    auto* translator = new QTranslator;
+    if (!translator->load(file, directory)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
+void Use(const std::string& chosen, const QLocale& numbers) {
+    auto* next = new TLanguage{nullptr, nullptr, numbers};
+    // English is the language of the sources, the program's and Qt's: nothing to load, and
+    // no stand-in application for Qt's texts.
+    if (chosen != "en") {
+        next->own = Loaded(kPrefix + ToQString(chosen), kTranslations);
+        // Qt's own texts (the command line's help and errors, the buttons of message boxes)
+        // from the translations Qt installs, where the package's recommendation brought them.
+        next->qt = Loaded(QStringLiteral("qtbase_") + ToQString(chosen),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+    Replace(next);
 }
 
 }  // namespace

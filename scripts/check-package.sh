@@ -76,7 +76,7 @@ echo "manual page: no warnings"
 manpage_de=$root/usr/share/man/de/man1/simulationsfeld.1.gz
 [ -f "$manpage_de" ] || fail "the package has no German manual page /usr/share/man/de/man1"
 man_de=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-    man --warnings -E UTF-8 -l -Tutf8 "$manpage_de" 2>"$work/man-de-warnings.txt")
+    man --warnings -E UTF-8 -l -Tutf8 "$manpage_de" 2>"$work/man-de-warnings.txt" | col -b)
 [ ! -s "$work/man-de-warnings.txt" ] ||
     fail "man warns about the German manual page: $(cat "$work/man-de-warnings.txt")"
 for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN RÜCKGABEWERT UMGEBUNG; do
