@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/translatable.h"
+
 /// A floating-point error raised by the simulation's arithmetic in place of a NaN or an
 /// infinity. The operation that raised it has changed nothing.
 class FloatingPointError : public std::runtime_error {
@@ -12,17 +14,19 @@ public:
 /// An invalid operation, such as zero divided by zero.
 class InvalidOperationError : public FloatingPointError {
 public:
-    InvalidOperationError() : FloatingPointError("Invalid floating point operation") {}
+    InvalidOperationError()
+        : FloatingPointError(TRANSLATABLE("Error", "Invalid floating point operation")) {}
 };
 
 /// A finite value divided by zero.
 class DivisionByZeroError : public FloatingPointError {
 public:
-    DivisionByZeroError() : FloatingPointError("Floating point division by zero") {}
+    DivisionByZeroError()
+        : FloatingPointError(TRANSLATABLE("Error", "Floating point division by zero")) {}
 };
 
 /// A result too large for a 32-bit float.
 class OverflowError : public FloatingPointError {
 public:
-    OverflowError() : FloatingPointError("Floating point overflow") {}
+    OverflowError() : FloatingPointError(TRANSLATABLE("Error", "Floating point overflow")) {}
 };

@@ -14,6 +14,8 @@
 
 #include "platform/form.h"
 #include "platform/qt_string.h"
+#include "platform/qt_translation.h"
+#include "platform/translation.h"
 
 TApplication Application;
 
@@ -103,6 +105,7 @@ void TApplication::Initialize(int& argc, char** argv) {
         qtMessageHandler = qInstallMessageHandler(EndOnFatal);
         qtApplication_ = std::make_unique<GuardedApplication>(argc, argv);
         qInstallMessageHandler(qtMessageHandler);
+        platform_detail::InstallQtTranslations();  // the error box's buttons, for one
     }
 }
 
@@ -213,8 +216,9 @@ std::string TApplication::ExceptionMessage(const std::exception_ptr& error) {
             std::rethrow_exception(error);
         }
     } catch (const std::exception& e) {
-        return e.what();
+        // The program's own errors are translated by their text; any other stays as it is.
+        return Translate("Error", e.what());
     } catch (...) {
     }
-    return "Unknown exception";
+    return Translate("Error", "Unknown exception");
 }

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,8 @@
 #include <string_view>
 
 #include "platform/qt_string.h"
+#include "platform/qt_translation.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -26,16 +29,25 @@ constexpr const char* kQtOptionsWithValue[] = {
 };
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+// Qt's own text for --version, looked up in Qt's translations (QCommandLineParser's
+// addVersionOption would also take over --version's output, which this class prints itself).
+// Out of the call, so that lupdate leaves it to Qt's catalogue.
+constexpr const char* kVersionHelp = "Displays version information.";
+
 }  // namespace
 
 TCommandLine::TCommandLine(std::string_view name, std::string_view version,
                            std::string_view description)
-    : name_(name), version_(version), parser_(std::make_unique<QCommandLineParser>()) {
+    : qtTexts_(std::make_unique<platform_detail::TQtTranslationScope>()),
+      name_(name),
+      version_(version),
+      parser_(std::make_unique<QCommandLineParser>()) {
     parser_->setApplicationDescription(ToQString(description));
     // Qt's options are single words after one dash (-platform, not -p -l -a ...).
     parser_->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_->addHelpOption();
-    parser_->addOption(QCommandLineOption({"v", "version"}, "Displays version information."));
+    parser_->addOption(QCommandLineOption(
+        {"v", "version"}, QCoreApplication::translate("QCommandLineParser", kVersionHelp)));
     for (const char* option : kQtOptionsWithValue) {
         QCommandLineOption qtOption(option, QString(), "value");
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -61,6 +73,12 @@ void TCommandLine::AddFlag(std::string_view name, std::string_view description) 
 }
 
 std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments) {
+    const std::optional<int> status = ParseArguments(arguments);
+    qtTexts_.reset();  // the program's application object may come now
+    return status;
+}
+
+std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) {
         list.append(
@@ -76,22 +94,29 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
         if (parser_->isSet("help-all")) {
             // Lines of at most 79 columns, each indented by two. Appended piece by piece:
             // g++ 12 at -O3 warns falsely (-Wrestrict) about short strings built with +.
-            std::string text = "\nQt's own options, passed on to Qt:\n ";
+            std::string text = "\n";
+            text.append(Translate("CommandLine", "Qt's own options, passed on to Qt:"))
+                .append("\n ");
+            const std::string value = Translate("CommandLine", "VALUE");
             std::size_t column = 1;
-            const auto add = [&](std::string_view option, std::string_view value) {
-                const std::size_t width = 2 + option.size() + value.size();
+            const auto add = [&](std::string_view option, bool withValue) {
+                const std::size_t width =
+                    2 + option.size() + (withValue ? 1 + value.size() : std::size_t{0});
                 if (column + width > 79) {
                     text.append("\n ");
                     column = 1;
                 }
-                text.append(" -").append(option).append(value);
+                text.append(" -").append(option);
+                if (withValue) {
+                    text.append(" ").append(value);
+                }
                 column += width;
             };
             for (const char* option : kQtOptionsWithValue) {
-                add(option, " VALUE");
+                add(option, true);
             }
             for (const char* flag : kQtFlags) {
-                add(flag, "");
+                add(flag, false);
             }
             text.append("\n");
             std::fputs(text.c_str(), stdout);
@@ -103,7 +128,8 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
         return 0;
     }
     if (const QStringList rest = parser_->positionalArguments(); !rest.isEmpty()) {
-        return UsageError("Unexpected argument '" + rest.first().toStdString() + "'.");
+        return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
+                                     {rest.first().toStdString()}));
     }
     return std::nullopt;
 }
@@ -123,6 +149,7 @@ int TCommandLine::Report(std::string_view message, int status) const {
 }
 
 std::string TCommandLine::HelpText() const {
+    const platform_detail::TQtTranslationScope qtTexts;  // "Usage:", "Options:"
     // Without an application object Qt cannot name the executable in the usage line.
     QString text = parser_->helpText();
     text.replace("<executable_name>", QString::fromStdString(name_));

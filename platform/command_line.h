@@ -7,6 +7,9 @@
 #include <vector>
 
 class QCommandLineParser;
+namespace platform_detail {
+class TQtTranslationScope;
+}
 
 /// The program's command line, read by Qt's conventions (QCommandLineParser) before the
 /// application object exists, so that --help, --version and a wrong option need no display.
@@ -29,7 +32,8 @@ public:
     /// Reads the arguments (argv[0] is the program). Returns the status to exit with when
     /// the program ends here: 0 after printing the help or the version on standard output,
     /// 2 after printing what is wrong (an unknown option, a missing value, an argument that is
-    /// no option) on standard error. Returns nothing when the program goes on.
+    /// no option) on standard error. Returns nothing when the program goes on. Until it
+    /// returns, no application object may be created: Qt's texts come through a stand-in one.
     std::optional<int> Parse(const std::vector<std::string>& arguments);
 
     /// Whether the option was given.
@@ -51,6 +55,10 @@ public:
     std::string HelpText() const;
 
 private:
+    std::optional<int> ParseArguments(const std::vector<std::string>& arguments);
+
+    // Qt's own texts in the program's language, from the constructor to the end of Parse.
+    std::unique_ptr<platform_detail::TQtTranslationScope> qtTexts_;
     std::string name_;
     std::string version_;
     std::unique_ptr<QCommandLineParser> parser_;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/translation.h"
+
 namespace {
 
 // An X server that accepts the connection but never answers would hold the program as long
@@ -158,22 +160,23 @@ std::string XReason(std::string_view displayArgument) {
         displayArgument.empty() ? Environment("DISPLAY") : std::string(displayArgument);
     const std::string named = displayArgument.empty() ? "DISPLAY=" + display : display;
     if (display.empty()) {
-        return "DISPLAY is not set";
+        return Translate("Display", "DISPLAY is not set");
     }
     const XOutcome outcome = OpenXDisplay(display);
     if (!outcome.answered) {
-        return "the X display " + named + " does not answer";
+        return Substitute(Translate("Display", "the X display %1 does not answer"), {named});
     }
     if (outcome.error == 0) {
         return "";
     }
     if (outcome.error == XCB_CONN_CLOSED_PARSE_ERR) {
-        return named + " names no X display";
+        return Substitute(Translate("Display", "%1 names no X display"), {named});
     }
     if (!outcome.said.empty()) {
-        return "the X display " + named + " refused the connection (" + outcome.said + ")";
+        return Substitute(Translate("Display", "the X display %1 refused the connection (%2)"),
+                          {named, outcome.said});
     }
-    return "the X display " + named + " cannot be opened";
+    return Substitute(Translate("Display", "the X display %1 cannot be opened"), {named});
 }
 
 std::string WaylandReason() {
@@ -185,24 +188,28 @@ std::string WaylandReason() {
     if (name.front() != '/') {
         const std::string runtime = Environment("XDG_RUNTIME_DIR");
         if (runtime.empty()) {
-            return "XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find";
+            return Translate(
+                "Display", "XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find");
         }
         path = runtime + "/" + name;
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof(address.sun_path)) {
-        return "the Wayland socket path " + path + " is too long";
+        return Substitute(Translate("Display", "the Wayland socket path %1 is too long"), {path});
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0) {
-        return "no socket for Wayland: " + std::string(std::strerror(errno));
+        return Substitute(Translate("Display", "no socket for Wayland: %1"),
+                          {std::strerror(errno)});
     }
     const bool connected =
         connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     close(socketFd);
-    return connected ? "" : "no Wayland compositor answers at " + path;
+    return connected
+               ? ""
+               : Substitute(Translate("Display", "no Wayland compositor answers at %1"), {path});
 }
 
 }  // namespace
@@ -221,5 +228,5 @@ std::string NoDisplayReason(std::string_view platform, std::string_view display)
         }
         reasons += (reasons.empty() ? "" : "; ") + reason;
     }
-    return reasons.empty() ? "no window system to try" : reasons;
+    return reasons.empty() ? Translate("Display", "no window system to try") : reasons;
 }

@@ -72,6 +72,35 @@ man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
 [ -z "$man_warnings" ] || fail "man warns about the manual page: $man_warnings"
 echo "manual page: no warnings"
 
+# German: the manual page that `man -L de` shows, and the texts of the entry and the metainfo.
+manpage_de=$root/usr/share/man/de/man1/simulationsfeld.1.gz
+[ -f "$manpage_de" ] || fail "the package has no German manual page /usr/share/man/de/man1"
+man_de=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 "$manpage_de" 2>"$work/man-de-warnings.txt" | col -b)
+[ ! -s "$work/man-de-warnings.txt" ] ||
+    fail "man warns about the German manual page: $(cat "$work/man-de-warnings.txt")"
+for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN RÜCKGABEWERT UMGEBUNG; do
+    grep -q "^$heading" <<<"$man_de" || fail "the German manual page has no section $heading"
+done
+grep -q 'zwei Kugeln prallen in einem Kasten' <<<"$man_de" ||
+    fail "the German manual page does not name the program in German"
+# Where man-db looks for `man -L de simulationsfeld`, with the package's tree as its path.
+found=$(MANPATH=$root/usr/share/man man -L de -w simulationsfeld 2>&1) || true
+[ "$found" = "$manpage_de" ] || fail "man -L de finds '$found', not the German page"
+for key in GenericName Comment Keywords; do
+    grep -q "^$key\[de\]=." "$entry" || fail "the desktop entry has no German $key"
+done
+# Every text of the metainfo has its German twin.
+for element in name summary p caption developer_name; do
+    english=$(grep -c "<$element>" "$metainfo" || true)
+    german=$(grep -c "<$element xml:lang=\"de\">" "$metainfo" || true)
+    [ "$english" -eq "$german" ] ||
+        fail "the metainfo has $english <$element> texts and $german in German"
+done
+grep -q '<summary xml:lang="de">Zwei Kugeln prallen in einem Kasten</summary>' "$metainfo" ||
+    fail "the metainfo's German summary is not the German one"
+echo "German: manual page, desktop entry and metainfo"
+
 depends=$(dpkg-deb --field "$deb" Depends)
 recommends=$(dpkg-deb --field "$deb" Recommends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do

@@ -17,6 +17,9 @@ run_packages=(
     g++ cmake make pkgconf
     qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libxcb1-dev libgl-dev
     fonts-dejavu-core
+    # the translations: lrelease compiles them (lupdate, beside it, finds the texts), and Qt's
+    # own texts in German; Qt6LinguistTools (qt6-tools-dev) would cost 16 packages more
+    qt6-l10n-tools qt6-translations-l10n
 )
 
 # Making the package and checking it as Debian's tools do: dpkg-shlibdeps (dpkg-dev, with

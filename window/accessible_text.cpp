@@ -3,32 +3,38 @@
 #include <cstdint>
 
 #include "core/ball.h"
+#include "platform/translation.h"
 #include "window/field_drawing.h"
 
 std::string SpokenInteger(long long value) {
-    const std::string digits = std::to_string(value);
-    return value < 0 ? "\u2212" + digits.substr(1) : digits;
+    // Digits grouped as the locale groups them; the sign is always the minus sign.
+    const std::string digits = LocaleInteger(value);
+    return value < 0 && digits.starts_with('-') ? "\u2212" + digits.substr(1) : digits;
 }
 
 std::string RangeDescription(int minValue, int maxValue, std::string_view unit) {
-    return SpokenInteger(minValue) + " to " + SpokenInteger(maxValue) + " " + std::string(unit);
+    return Substitute(Translate("FieldDescription", "%1 to %2 %3"),
+                      {SpokenInteger(minValue), SpokenInteger(maxValue), unit});
 }
 
 std::string FieldDescription(TRunState state, bool ballsSet) {
-    std::string text = state == TRunState::Running  ? "Running."
-                       : state == TRunState::Paused ? "Paused."
-                                                    : "Idle.";
+    std::string text = state == TRunState::Running  ? Translate("FieldDescription", "Running.")
+                       : state == TRunState::Paused ? Translate("FieldDescription", "Paused.")
+                                                    : Translate("FieldDescription", "Idle.");
     if (!ballsSet) {
-        return text + " No balls on the field";
+        return text + " " + Translate("FieldDescription", "No balls on the field");
     }
     // Whole pixels as the discs are drawn; a velocity rounds the same way, so that a
     // ball at rest never reads "moving −0".
     const auto spoken = [](float value) { return SpokenInteger(RoundToPixel(value)); };
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         const TBall& ball = Balls[i];
-        text += (i == 1 ? " Ball " : "; ball ") + std::to_string(i) + " at " + spoken(ball.xpos) +
-                ", " + spoken(ball.ypos) + ", moving " + spoken(ball.vx) + ", " + spoken(ball.vy) +
-                " per tick";
+        const std::string pattern =
+            i == 1 ? Translate("FieldDescription", "Ball %1 at %2, %3, moving %4, %5 per tick")
+                   : Translate("FieldDescription", "ball %1 at %2, %3, moving %4, %5 per tick");
+        text += (i == 1 ? " " : "; ") +
+                Substitute(pattern, {std::to_string(i), spoken(ball.xpos), spoken(ball.ypos),
+                                     spoken(ball.vx), spoken(ball.vy)});
     }
     return text;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/command_line.h"
 #include "platform/spin_edit.h"
+#include "platform/translation.h"
 #include "window/simulation_form.h"
 
 namespace {
@@ -36,10 +37,12 @@ std::string Trimmed(std::string_view text) {
 }
 
 std::string BallHelp(int ball) {
-    return "Start values of ball " + std::to_string(ball) + ": centre x (" + RangeText(kXposRange) +
-           ") and y (" + RangeText(kYposRange) + ") in pixels, velocity vx and vy (" +
-           RangeText(kVelocityRange) + ") in pixels per tick, radius r (" +
-           RangeText(kRadiusRange) + ") in pixels.";
+    return Substitute(Translate("CommandLine",
+                                "Start values of ball %1: centre x (%2) and y (%3) in pixels, "
+                                "velocity vx and vy (%4) in pixels per tick, radius r (%5) in "
+                                "pixels."),
+                      {std::to_string(ball), RangeText(kXposRange), RangeText(kYposRange),
+                       RangeText(kVelocityRange), RangeText(kRadiusRange)});
 }
 
 }  // namespace
@@ -47,7 +50,8 @@ std::string BallHelp(int ball) {
 void DefineProgramOptions(TCommandLine& commandLine) {
     commandLine.AddOption("ball1", "X,Y,VX,VY,R", BallHelp(1));
     commandLine.AddOption("ball2", "X,Y,VX,VY,R", BallHelp(2));
-    commandLine.AddFlag("start", "Presses \"Start\" once the window is shown.");
+    commandLine.AddFlag("start",
+                        Translate("CommandLine", "Presses \"Start\" once the window is shown."));
 }
 
 std::optional<std::string> ParseStartValues(std::string_view option, std::string_view text,
@@ -69,8 +73,9 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
             ranges += (ranges.empty() ? "" : ", ") + std::string(value.name) + " " +
                       RangeText(value.range);
         }
-        return prefix + "\"" + std::string(text) + "\" is not five integers X,Y,VX,VY,R (" +
-               ranges + ")";
+        return prefix +
+               Substitute(Translate("CommandLine", "\"%1\" is not five integers X,Y,VX,VY,R (%2)"),
+                          {text, ranges});
     }
     TStartValues read{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -80,11 +85,13 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
         // end of it, which is outside every range, and the message shows the text as given.
         const std::optional<int> number = TSpinEdit::ParseInteger(field);
         if (!number) {
-            return prefix + value.name + " \"" + field + "\" is not an integer in " +
-                   RangeText(value.range);
+            return prefix +
+                   Substitute(Translate("CommandLine", "%1 \"%2\" is not an integer in %3"),
+                              {value.name, field, RangeText(value.range)});
         }
         if (*number < value.range.minValue || *number > value.range.maxValue) {
-            return prefix + value.name + " " + field + " is outside " + RangeText(value.range);
+            return prefix + Substitute(Translate("CommandLine", "%1 %2 is outside %3"),
+                                       {value.name, field, RangeText(value.range)});
         }
         read[i] = *number;
     }

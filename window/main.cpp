@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/display.h"
+#include "platform/translation.h"
 #include "window/command_line.h"
 #include "window/simulation_form.h"
 
@@ -23,8 +24,11 @@ int main(int argc, char* argv[]) {
     // The command line and the display are looked at before the application object
     // exists: --help, --version and a wrong option need no display, and without one the
     // program says so instead of Qt aborting it.
-    TCommandLine commandLine(kName, SIMULATIONSFELD_VERSION,
-                             "Two balls in a box: they bounce off the walls and off each other.");
+    UseSystemLanguage();  // the locale's, for every text from here on, Qt's own among them
+    TCommandLine commandLine(
+        kName, SIMULATIONSFELD_VERSION,
+        Translate("CommandLine",
+                  "Two balls in a box: they bounce off the walls and off each other."));
     DefineProgramOptions(commandLine);
     if (const auto status = commandLine.Parse(std::vector<std::string>(argv, argv + argc))) {
         return *status;
@@ -36,7 +40,10 @@ int main(int argc, char* argv[]) {
     if (const std::string reason = NoDisplayReason(commandLine.Platform(), commandLine.Display());
         !reason.empty()) {
         return commandLine.Report(
-            "no display: " + reason + ". It needs a desktop session, or ssh -X.", 1);
+            Substitute(
+                Translate("CommandLine", "no display: %1. It needs a desktop session, or ssh -X."),
+                {reason}),
+            1);
     }
 
     TApplication::SetDesktopFileName(kName);  // the Wayland app id: the desktop entry's name

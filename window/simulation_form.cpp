@@ -10,6 +10,7 @@
 #include "core/collision.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
+#include "platform/translation.h"
 #include "window/accessible_text.h"
 #include "window/field_drawing.h"
 
@@ -106,37 +107,53 @@ TSimulationForm::TSimulationForm()
     SetCaption("Simulationsfeld");
     SetColor(clBtnFace);
     SetFont(TFont{"MS Sans Serif", -11, clWindowText});
-    SetAccessibleName("Simulationsfeld");
+    SetAccessibleName("Simulationsfeld");  // the title, in every language
     OnCreate = [this] { FormCreate(); };
 
     SimulationImage.SetBounds(0, 0, 560, 465);
     SimulationImage.SetAlign(alClient);
-    SimulationImage.SetAccessibleName("Simulation field");
+    SimulationImage.SetAccessibleName(Translate("SimulationForm", "Simulation field"));
 
     Panel1.SetBounds(560, 0, 115, 465);
     Panel1.SetAlign(alRight);
     Panel1.SetCaption("x:");  // drawn centred, where Ball2vxSpinEdit covers it
     Panel1.SetTabOrder(0);
-    Panel1.SetAccessibleName("Start values and run control");
+    Panel1.SetAccessibleName(Translate("SimulationForm", "Start values and run control"));
 
     FlugTimer.SetEnabled(false);
     FlugTimer.SetInterval(50);
     FlugTimer.OnTimer = [this] { FlugTimerTimer(); };
 
-    DefineSpinEdit(Ball1xposSpinEdit, 24, kXposRange, 100, 0, "Ball 1 x position", "pixels");
-    DefineSpinEdit(Ball1yposSpinEdit, 48, kYposRange, 210, 1, "Ball 1 y position", "pixels");
-    DefineSpinEdit(Ball1vxSpinEdit, 72, kVelocityRange, 8, 3, "Ball 1 x velocity",
-                   "pixels per tick");
-    DefineSpinEdit(Ball1vySpinEdit, 96, kVelocityRange, 0, 2, "Ball 1 y velocity",
-                   "pixels per tick");
-    DefineSpinEdit(Ball1radiusSpinEdit, 120, kRadiusRange, 22, 8, "Ball 1 radius", "pixels");
-    DefineSpinEdit(Ball2xposSpinEdit, 168, kXposRange, 400, 7, "Ball 2 x position", "pixels");
-    DefineSpinEdit(Ball2yposSpinEdit, 192, kYposRange, 190, 6, "Ball 2 y position", "pixels");
-    DefineSpinEdit(Ball2vxSpinEdit, 216, kVelocityRange, -8, 5, "Ball 2 x velocity",
-                   "pixels per tick");
-    DefineSpinEdit(Ball2vySpinEdit, 240, kVelocityRange, 0, 4, "Ball 2 y velocity",
-                   "pixels per tick");
-    DefineSpinEdit(Ball2radiusSpinEdit, 264, kRadiusRange, 16, 9, "Ball 2 radius", "pixels");
+    DefineSpinEdit(Ball1xposSpinEdit, 24, kXposRange, 100, 0,
+                   Translate("SimulationForm", "Ball 1 x position"),
+                   Translate("SimulationForm", "pixels"));
+    DefineSpinEdit(Ball1yposSpinEdit, 48, kYposRange, 210, 1,
+                   Translate("SimulationForm", "Ball 1 y position"),
+                   Translate("SimulationForm", "pixels"));
+    DefineSpinEdit(Ball1vxSpinEdit, 72, kVelocityRange, 8, 3,
+                   Translate("SimulationForm", "Ball 1 x velocity"),
+                   Translate("SimulationForm", "pixels per tick"));
+    DefineSpinEdit(Ball1vySpinEdit, 96, kVelocityRange, 0, 2,
+                   Translate("SimulationForm", "Ball 1 y velocity"),
+                   Translate("SimulationForm", "pixels per tick"));
+    DefineSpinEdit(Ball1radiusSpinEdit, 120, kRadiusRange, 22, 8,
+                   Translate("SimulationForm", "Ball 1 radius"),
+                   Translate("SimulationForm", "pixels"));
+    DefineSpinEdit(Ball2xposSpinEdit, 168, kXposRange, 400, 7,
+                   Translate("SimulationForm", "Ball 2 x position"),
+                   Translate("SimulationForm", "pixels"));
+    DefineSpinEdit(Ball2yposSpinEdit, 192, kYposRange, 190, 6,
+                   Translate("SimulationForm", "Ball 2 y position"),
+                   Translate("SimulationForm", "pixels"));
+    DefineSpinEdit(Ball2vxSpinEdit, 216, kVelocityRange, -8, 5,
+                   Translate("SimulationForm", "Ball 2 x velocity"),
+                   Translate("SimulationForm", "pixels per tick"));
+    DefineSpinEdit(Ball2vySpinEdit, 240, kVelocityRange, 0, 4,
+                   Translate("SimulationForm", "Ball 2 y velocity"),
+                   Translate("SimulationForm", "pixels per tick"));
+    DefineSpinEdit(Ball2radiusSpinEdit, 264, kRadiusRange, 16, 9,
+                   Translate("SimulationForm", "Ball 2 radius"),
+                   Translate("SimulationForm", "pixels"));
 
     DefineLabel(Label1, 28, 8, "x:", Ball1xposSpinEdit);
     DefineLabel(Label2, 54, 8, "y:", Ball1yposSpinEdit);
@@ -149,10 +166,12 @@ TSimulationForm::TSimulationForm()
     DefineLabel(Label8, 244, 15, "Vy:", Ball2vySpinEdit);
     DefineLabel(Label18, 270, 6, "r:", Ball2radiusSpinEdit);
 
-    DefineButton(StartButton, 324, "Start", true, 10, "Start", [this] { StartButtonClick(); });
-    DefineButton(WeiterButton, 368, "weiter", false, 12, "weiter (continue)",
-                 [this] { WeiterButtonClick(); });
-    DefineButton(StopButton, 412, "Stop", true, 11, "Stop", [this] { StopButtonClick(); });
+    DefineButton(StartButton, 324, "Start", true, 10, Translate("SimulationForm", "Start"),
+                 [this] { StartButtonClick(); });
+    DefineButton(WeiterButton, 368, "weiter", false, 12,
+                 Translate("SimulationForm", "weiter (continue)"), [this] { WeiterButtonClick(); });
+    DefineButton(StopButton, 412, "Stop", true, 11, Translate("SimulationForm", "Stop"),
+                 [this] { StopButtonClick(); });
 
     SimulationImage.OnResize = [this] { SimulationImageResize(); };
 

@@ -3,7 +3,10 @@
 accessibility stack (AT-SPI over D-Bus) with pyatspi, in an X session of its own with a
 private session bus, the AT-SPI bus launcher and the registry daemon.
 
-usage: /usr/bin/python3 accessibility.py PROGRAM
+usage: /usr/bin/python3 accessibility.py PROGRAM [LANG]
+
+With LANG (de_DE.UTF-8) the program runs under that locale and speaks its language; without,
+under C.UTF-8, in English.
 
 pyatspi is Debian's (python3-pyatspi, gir1.2-atspi-2.0): it imports only into Debian's own
 /usr/bin/python3, not into another python3 on PATH.
@@ -35,7 +38,40 @@ SPIN_EDITS = [
     ("Ball 2 radius", "1 to 100 pixels", 16, 1, 100, "r:"),
 ]
 BUTTONS = ["Start", "Stop", "weiter (continue)"]
+FIELD, PANEL = "Simulation field", "Start values and run control"
 IDLE = "Idle. No balls on the field"
+STARTED = (f"Running. Ball 1 at 101, 210, moving 8, 0 per tick; ball 2 at 521, 190, "
+           f"moving {MINUS}8, 0 per tick")
+RUNNING, PAUSED = "Running. Ball 1 at ", "Paused. Ball 1 at "
+
+# The same in German; the captions ("x:", "Start", "weiter") stay as the window sets them.
+GERMAN = {
+    "Ball 1 x position": "Kugel 1, x-Position", "Ball 1 y position": "Kugel 1, y-Position",
+    "Ball 1 x velocity": "Kugel 1, x-Geschwindigkeit",
+    "Ball 1 y velocity": "Kugel 1, y-Geschwindigkeit", "Ball 1 radius": "Kugel 1, Radius",
+    "Ball 2 x position": "Kugel 2, x-Position", "Ball 2 y position": "Kugel 2, y-Position",
+    "Ball 2 x velocity": "Kugel 2, x-Geschwindigkeit",
+    "Ball 2 y velocity": "Kugel 2, y-Geschwindigkeit", "Ball 2 radius": "Kugel 2, Radius",
+    "0 to 521 pixels": "0 bis 521 Pixel", "0 to 477 pixels": "0 bis 477 Pixel",
+    f"{MINUS}20 to 20 pixels per tick": f"{MINUS}20 bis 20 Pixel pro Takt",
+    "1 to 100 pixels": "1 bis 100 Pixel",
+    "Start": "Start", "Stop": "Stop", "weiter (continue)": "weiter",
+    FIELD: "Simulationsfläche", PANEL: "Startwerte und Ablaufsteuerung",
+    IDLE: "Bereit. Keine Kugeln auf dem Feld",
+    STARTED: (f"Läuft. Kugel 1 bei x 101, y 210, Geschwindigkeit x 8, y 0 Pixel pro Takt; "
+              f"Kugel 2 bei x 521, y 190, Geschwindigkeit x {MINUS}8, y 0 Pixel pro Takt"),
+    RUNNING: "Läuft. Kugel 1 bei ", PAUSED: "Angehalten. Kugel 1 bei ",
+}
+
+
+def use_german():
+    """Puts every expected text above into German."""
+    global SPIN_EDITS, BUTTONS, FIELD, PANEL, IDLE, STARTED, RUNNING, PAUSED
+    SPIN_EDITS = [(GERMAN[name], GERMAN[description], *rest)
+                  for name, description, *rest in SPIN_EDITS]
+    BUTTONS = [GERMAN[name] for name in BUTTONS]
+    FIELD, PANEL, IDLE, STARTED, RUNNING, PAUSED = (
+        GERMAN[text] for text in (FIELD, PANEL, IDLE, STARTED, RUNNING, PAUSED))
 
 
 class Reader:
@@ -123,9 +159,8 @@ def check_tree(reader, app):
           f"the window reads as {window.getRoleName()} {window.name!r}, expected a frame "
           "named Simulationsfeld")
     children = {c.name: c for c in window}
-    check(sorted(children) == ["Simulation field", "Start values and run control"],
-          f"the window holds {sorted(children)}")
-    field, panel = children["Simulation field"], children["Start values and run control"]
+    check(sorted(children) == sorted([FIELD, PANEL]), f"the window holds {sorted(children)}")
+    field, panel = children[FIELD], children[PANEL]
     check(field.getRole() == p.ROLE_IMAGE, f"the field reads as {field.getRoleName()}")
     check(reader.description(field) == IDLE, f"the idle field says {field.description!r}")
     check(panel.getRole() == p.ROLE_PANEL, f"the panel reads as {panel.getRoleName()}")
@@ -163,8 +198,8 @@ def check_tree(reader, app):
 def run(reader, app, session):
     p = reader.pyatspi
     ui = check_tree(reader, app)
-    x1, radius1, x2 = ui["Ball 1 x position"], ui["Ball 1 radius"], ui["Ball 2 x position"]
-    start, stop, weiter = ui["Start"], ui["Stop"], ui["weiter (continue)"]
+    x1, radius1, x2 = ui[SPIN_EDITS[0][0]], ui[SPIN_EDITS[4][0]], ui[SPIN_EDITS[5][0]]
+    start, stop, weiter = (ui[name] for name in BUTTONS)
     field = ui["field"]
 
     # At start-up the focus is in ball 1's x, its text selected, so that typing replaces it.
@@ -185,7 +220,7 @@ def run(reader, app, session):
     for action, shown in (("Increase", 38), ("Decrease", 37), ("Decrease", 36)):
         reader.act(radius1, action)
         reader.wait(f"{action} on ball 1's radius", lambda: reader.text(radius1) == str(shown))
-    reader.act(ui["Ball 1 x position"], "Increase")
+    reader.act(x1, "Increase")
     reader.wait("Increase on ball 1's x", lambda: reader.text(x1) == "101")
     reader.pump(0.2)
     check(reader.take_events("object:property-change:accessible-value", radius1),
@@ -202,8 +237,7 @@ def run(reader, app, session):
     reader.take_events("")
     reader.act(start, "Press")
     pressed = time.monotonic()
-    started = (f"Running. Ball 1 at 101, 210, moving 8, 0 per tick; ball 2 at 521, 190, "
-               f"moving {MINUS}8, 0 per tick")
+    started = STARTED
     reader.wait("the field described at Start", lambda: reader.description(field) == started)
     check(reader.text(x2) == "521", f"ball 2's x shows {reader.text(x2)!r} after Start")
     reader.pump(0.1)
@@ -219,13 +253,13 @@ def run(reader, app, session):
     check(1 <= len(changes) <= running + 1,
           f"{len(changes)} description events in {running:.1f} s of running, expected about "
           "one a second")
-    check(reader.description(field).startswith("Running. Ball 1 at "),
+    check(reader.description(field).startswith(RUNNING),
           f"the running field says {field.description!r}")
 
     # Stop: paused, and said so at once.
     reader.act(stop, "Press")
     reader.wait("the field described at Stop",
-                lambda: reader.description(field).startswith("Paused. Ball 1 at "))
+                lambda: reader.description(field).startswith(PAUSED))
     reader.wait("weiter enabled", lambda: reader.has(weiter, p.STATE_SENSITIVE))
 
     # weiter by the keyboard alone: Tab from Stop, Space. It disables itself and hands the
@@ -235,19 +269,22 @@ def run(reader, app, session):
     reader.wait("the focus on weiter", lambda: reader.has(weiter, p.STATE_FOCUSED))
     session.xdotool("key", "space")
     reader.wait("the field described at weiter",
-                lambda: reader.description(field).startswith("Running. Ball 1 at "))
+                lambda: reader.description(field).startswith(RUNNING))
     reader.wait("the focus on Stop after weiter", lambda: reader.has(stop, p.STATE_FOCUSED))
     check(not reader.has(weiter, p.STATE_SENSITIVE), "weiter stayed enabled")
     check(not reader.has(x1, p.STATE_FOCUSED), "the focus went to ball 1's x")
     reader.act(stop, "Press")
-    reader.wait("paused again", lambda: reader.description(field).startswith("Paused."))
+    reader.wait("paused again", lambda: reader.description(field).startswith(PAUSED))
     session.alive()
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
+    lang = sys.argv[2] if len(sys.argv) == 3 else "C.UTF-8"
+    if lang.startswith("de"):
+        use_german()
 
     def body(session):
         session.start_x()
@@ -261,10 +298,14 @@ def main():
         from gi.repository import GLib
 
         reader = Reader(pyatspi, GLib)
+        # The locale alone, whatever the caller's is.
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            session.env.pop(name, None)
+        session.env["LANG"] = lang
         session.start_program(program)
         run(reader, reader.application(os.path.basename(program)), session)
 
-    return run_script("accessibility run", XSession, body,
+    return run_script(f"accessibility run under LANG={lang}", XSession, body,
                       ("program.log", "atspi.log", "dbus.log"))
 
 

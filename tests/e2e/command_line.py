@@ -61,6 +61,39 @@ def tcp_free(number):
         probe.close()
 
 
+def help_texts(program):
+    """--help and --help-all in German and, under a French locale, in English: every line
+    Qt writes and every one of the program's, in the one language."""
+    expected = {
+        "de_DE.UTF-8": (
+            ["Optionen:", "Zeigt Hilfe zu den Kommandozeilenoptionen an.",
+             "Zeigt Hilfe einschließlich Qt-spezifischer Optionen", "Zeigt Versionsinformation an.",
+             "Startwerte der Kugel 1: Mittelpunkt x (0..521)", "in Pixel pro Takt, Radius r",
+             "Startwerte der Kugel 2", "Drückt „Start“, sobald das Fenster angezeigt wird."],
+            ["Optionen von Qt, an Qt weitergereicht:", "-platform WERT"],
+            ["Usage", "Options", "Displays", "Start values", "pixels", "Presses", "VALUE"]),
+        "fr_FR.UTF-8": (
+            ["Options:", "Displays help on commandline options.",
+             "Displays help including Qt specific options.", "Displays version information.",
+             "Start values of ball 1: centre x (0..521)", "Presses \"Start\" once the window"],
+            ["Qt's own options, passed on to Qt:", "-platform VALUE"],
+            ["Aufruf", "Optionen", "Zeigt", "Kugel", "Pixel pro", "WERT"]),
+    }
+    failures = []
+    for lang, (help_lines, all_lines, foreign) in expected.items():
+        for option, wanted in (("--help", help_lines), ("--help-all", help_lines + all_lines)):
+            run = subprocess.run([program, option], env={"LANG": lang}, capture_output=True,
+                                 text=True, timeout=30)
+            # The help wraps its descriptions: compare with the lines joined.
+            text = " ".join(run.stdout.split())
+            missing = [line for line in wanted if " ".join(line.split()) not in text]
+            stray = [word for word in foreign if word in run.stdout]
+            if run.returncode != 0 or missing or stray:
+                failures.append(f"{option} under LANG={lang}: status {run.returncode}, "
+                                f"lacks {missing}, has {stray}:\n{run.stdout}")
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -120,8 +153,46 @@ def main():
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
          "DISPLAY is not set" + NO_DISPLAY_HINT),
     ]
+    # In German under a German locale, Qt's own lines among them (Qt's translations); in
+    # English under every other, French included.
+    german = {"LANG": "de_DE.UTF-8"}
+    french = {"LANG": "fr_FR.UTF-8"}
+    hint_de = ". Das Programm braucht eine Desktop-Sitzung oder ssh -X."
+    cases += [
+        ("German help", ["--help"], german, 0,
+         "Aufruf: simulationsfeld [Optionen]\n"
+         "Zwei Kugeln in einem Kasten: Sie prallen von den Wänden und voneinander ab.\n", None),
+        ("German unknown option", ["--bogus"], german, 2, "",
+         usage + "Unbekannte Option 'bogus'."),
+        ("German missing value", ["--ball1"], german, 2, "",
+         usage + "Nach '--ball1' fehlt der Wert."),
+        ("German argument", ["scene.txt"], german, 2, "",
+         usage + "Unerwartetes Argument 'scene.txt'."),
+        ("German out of range", ["--ball1", "900,210,8,0,22"], german, 2, "",
+         usage + "--ball1: x 900 liegt außerhalb von 0..521"),
+        ("German not an integer", ["--ball1", "100,210,8.5,0,22"], german, 2, "",
+         usage + "--ball1: vx „8.5“ ist keine ganze Zahl im Bereich -20..20"),
+        ("German four values", ["--ball1", "100,210,8,0"], german, 2, "",
+         usage + "--ball1: „100,210,8,0“ sind keine fünf ganzen Zahlen X,Y,VX,VY,R "
+         "(x 0..521, y 0..477, vx -20..20, vy -20..20, r 1..100)"),
+        ("German no display", [], german, 1, "",
+         usage + "keine Anzeige: DISPLAY ist nicht gesetzt" + hint_de),
+        ("German dead display", [], dict(german, DISPLAY=f":{dead}"), 1, "",
+         usage + f"keine Anzeige: die X-Anzeige DISPLAY=:{dead} lässt sich nicht öffnen"
+         + hint_de),
+        ("German neither", [], dict(wayland, QT_QPA_PLATFORM="wayland;xcb", **german), 1, "",
+         usage + f"keine Anzeige: unter {runtime}/wayland-0 antwortet kein Wayland-Compositor; "
+         "DISPLAY ist nicht gesetzt" + hint_de),
+        ("German in LC_ALL", ["--bogus"], {"LANG": "C", "LC_ALL": "de_AT.UTF-8"}, 2, "",
+         usage + "Unbekannte Option 'bogus'."),
+        ("French help", ["--help"], french, 0, "Usage: simulationsfeld [options]\n", None),
+        ("French unknown option", ["--bogus"], french, 2, "", usage + "Unknown option 'bogus'."),
+        ("French no display", [], french, 1, "",
+         usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
+    ]
     failures = []
     began = time.monotonic()
+    failures += help_texts(program)
     for what, args, env, status, out_start, err_line in cases:
         try:
             run = subprocess.run([program, *args], env=env, capture_output=True, text=True,

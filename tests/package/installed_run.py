@@ -59,6 +59,20 @@ def install(root, deb):
     check(os.access(root.inside(PROGRAM), os.X_OK), f"{PROGRAM} is not installed")
 
 
+def german_help(root):
+    """--help of the installed program under a German locale: the program's lines from its
+    built-in translation, Qt's from qt6-translations-l10n, which apt installed as recommended."""
+    status = root.chroot("dpkg-query", "-W", "-f", "${db:Status-Abbrev}",
+                         "qt6-translations-l10n", capture_output=True, text=True).stdout
+    check(status.startswith("ii"), f"qt6-translations-l10n is not installed: {status!r}")
+    out = root.chroot("/usr/bin/env", "-i", "HOME=/root", "LANG=de_DE.UTF-8", PROGRAM,
+                      "--help", capture_output=True, text=True, timeout=60).stdout
+    for line in ("Aufruf: simulationsfeld [Optionen]", "Optionen:",
+                 "Zeigt Hilfe zu den Kommandozeilenoptionen an.", "Startwerte der Kugel 1"):
+        check(line in out, f"the installed program's German --help lacks {line!r}:\n{out}")
+    print("installed program: --help in German, Qt's lines included")
+
+
 def x11_run(root, workdir, shot_dir):
     """The end-to-end run of tests/e2e with the installed program, run in the root."""
     with XSession(workdir) as session:
@@ -162,6 +176,7 @@ def main():
     try:
         root.make()
         install(root, deb)
+        german_help(root)
         x11_run(root, workdir, shot_dir)
         wayland_run(root, workdir)
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:

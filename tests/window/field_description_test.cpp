@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ball.h"
+#include "platform/translation.h"
 #include "window/accessible_text.h"
 #include "window_test_support.h"
 
@@ -53,6 +54,26 @@ TEST(FieldDescription, RangesAndNumbersAreReadWithARealMinus) {
     EXPECT_EQ(SpokenInteger(0), "0");
     EXPECT_EQ(RangeDescription(-20, 20, "pixels per tick"), kMinus + "20 to 20 pixels per tick");
     EXPECT_EQ(RangeDescription(1, 100, "pixels"), "1 to 100 pixels");
+}
+
+// In German: the translated words, thousands grouped as German groups them (a ball in a
+// window wider than 999 pixels), the minus sign still the real one.
+TEST(FieldDescription, SpeaksGermanUnderAGermanLocale) {
+    UseLanguage("de");
+    TBall ball1;
+    ball1.Init(1234, 210, 2, -4, 22, clRed);
+    TBall ball2;
+    ball2.Init(264, 190, -7, 11, 16, clRed);
+    Balls[1] = ball1;
+    Balls[2] = ball2;
+    EXPECT_EQ(FieldDescription(TRunState::Idle, false), "Bereit. Keine Kugeln auf dem Feld");
+    EXPECT_EQ(FieldDescription(TRunState::Paused, true),
+              "Angehalten. Kugel 1 bei x 1.234, y 210, Geschwindigkeit x 2, y " + kMinus +
+                  "4 Pixel pro Takt; Kugel 2 bei x 264, y 190, Geschwindigkeit x " + kMinus +
+                  "7, y 11 Pixel pro Takt");
+    EXPECT_EQ(FieldDescription(TRunState::Running, false), "Läuft. Keine Kugeln auf dem Feld");
+    EXPECT_EQ(RangeDescription(-20, 20, "Pixel pro Takt"), kMinus + "20 bis 20 Pixel pro Takt");
+    UseLanguage("en");
 }
 
 // The window with a clock of its own, advanced by hand.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/translation.h"
 #include "window_test_support.h"
 
 namespace {
@@ -222,4 +223,29 @@ TEST_F(SimulationWindow, OpensIdleOnAnEmptyField) {
     EXPECT_FALSE(form->WeiterButton.Enabled());
     EXPECT_TRUE(form->StartButton.Enabled());
     EXPECT_TRUE(form->StopButton.Enabled());
+}
+
+// Under a German locale the screen reader's words are German; the title and every caption
+// stay as the definition sets them.
+TEST(GermanWindow, SpeaksGermanAndKeepsItsCaptions) {
+    UseLanguage("de");
+    const std::unique_ptr<TSimulationForm> form = MakeForm<TSimulationForm>();
+    EXPECT_EQ(form->Caption(), "Simulationsfeld");
+    EXPECT_EQ(form->AccessibleName(), "Simulationsfeld");
+    EXPECT_EQ(form->Panel1.Caption(), "x:");
+    for (const LabelRow& row : kLabels) {
+        EXPECT_EQ(((*form).*row.control).Caption(), row.caption);
+    }
+    for (const ButtonRow& row : kButtons) {
+        EXPECT_EQ(((*form).*row.control).Caption(), row.caption);
+    }
+    EXPECT_EQ(form->SimulationImage.AccessibleName(), "Simulationsfläche");
+    EXPECT_EQ(form->Panel1.AccessibleName(), "Startwerte und Ablaufsteuerung");
+    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleName(), "Kugel 1, x-Position");
+    EXPECT_EQ(form->Ball2vySpinEdit.AccessibleName(), "Kugel 2, y-Geschwindigkeit");
+    EXPECT_EQ(form->Ball1radiusSpinEdit.AccessibleDescription(), "1 bis 100 Pixel");
+    EXPECT_EQ(form->Ball2vxSpinEdit.AccessibleDescription(), "\u221220 bis 20 Pixel pro Takt");
+    EXPECT_EQ(form->WeiterButton.AccessibleName(), "weiter");
+    EXPECT_EQ(form->SimulationImage.AccessibleDescription(), "Bereit. Keine Kugeln auf dem Feld");
+    UseLanguage("en");
 }

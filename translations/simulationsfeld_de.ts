@@ -1,0 +1,211 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Qt&apos;s own options, passed on to Qt:</source>
+        <translation>Optionen von Qt, an Qt weitergereicht:</translation>
+    </message>
+    <message>
+        <source>VALUE</source>
+        <translation>WERT</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Start values of ball %1: centre x (%2) and y (%3) in pixels, velocity vx and vy (%4) in pixels per tick, radius r (%5) in pixels.</source>
+        <translation>Startwerte der Kugel %1: Mittelpunkt x (%2) und y (%3) in Pixel, Geschwindigkeit vx und vy (%4) in Pixel pro Takt, Radius r (%5) in Pixel.</translation>
+    </message>
+    <message>
+        <source>Presses &quot;Start&quot; once the window is shown.</source>
+        <translation>Drückt „Start“, sobald das Fenster angezeigt wird.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not five integers X,Y,VX,VY,R (%2)</source>
+        <translation>„%1“ sind keine fünf ganzen Zahlen X,Y,VX,VY,R (%2)</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not an integer in %3</source>
+        <translation>%1 „%2“ ist keine ganze Zahl im Bereich %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside %3</source>
+        <translation>%1 %2 liegt außerhalb von %3</translation>
+    </message>
+    <message>
+        <source>Two balls in a box: they bounce off the walls and off each other.</source>
+        <translation>Zwei Kugeln in einem Kasten: Sie prallen von den Wänden und voneinander ab.</translation>
+    </message>
+    <message>
+        <source>no display: %1. It needs a desktop session, or ssh -X.</source>
+        <translation>keine Anzeige: %1. Das Programm braucht eine Desktop-Sitzung oder ssh -X.</translation>
+    </message>
+</context>
+<context>
+    <name>Display</name>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>the X display %1 does not answer</source>
+        <translation>die X-Anzeige %1 antwortet nicht</translation>
+    </message>
+    <message>
+        <source>%1 names no X display</source>
+        <translation>%1 bezeichnet keine X-Anzeige</translation>
+    </message>
+    <message>
+        <source>the X display %1 refused the connection (%2)</source>
+        <translation>die X-Anzeige %1 hat die Verbindung abgelehnt (%2)</translation>
+    </message>
+    <message>
+        <source>the X display %1 cannot be opened</source>
+        <translation>die X-Anzeige %1 lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find</source>
+        <translation>XDG_RUNTIME_DIR ist nicht gesetzt, daher ist kein Wayland-Compositor zu finden</translation>
+    </message>
+    <message>
+        <source>the Wayland socket path %1 is too long</source>
+        <translation>der Pfad %1 des Wayland-Sockets ist zu lang</translation>
+    </message>
+    <message>
+        <source>no socket for Wayland: %1</source>
+        <translation>kein Socket für Wayland: %1</translation>
+    </message>
+    <message>
+        <source>no Wayland compositor answers at %1</source>
+        <translation>unter %1 antwortet kein Wayland-Compositor</translation>
+    </message>
+    <message>
+        <source>no window system to try</source>
+        <translation>kein Fenstersystem zum Ausprobieren</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>Invalid floating point operation</source>
+        <translation>Ungültige Gleitkommaoperation</translation>
+    </message>
+    <message>
+        <source>Floating point division by zero</source>
+        <translation>Gleitkommadivision durch null</translation>
+    </message>
+    <message>
+        <source>Floating point overflow</source>
+        <translation>Gleitkommaüberlauf</translation>
+    </message>
+    <message>
+        <source>Unknown exception</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>FieldDescription</name>
+    <message>
+        <source>%1 to %2 %3</source>
+        <translation>%1 bis %2 %3</translation>
+    </message>
+    <message>
+        <source>Running.</source>
+        <translation>Läuft.</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>Angehalten.</translation>
+    </message>
+    <message>
+        <source>Idle.</source>
+        <translation>Bereit.</translation>
+    </message>
+    <message>
+        <source>No balls on the field</source>
+        <translation>Keine Kugeln auf dem Feld</translation>
+    </message>
+    <message>
+        <source>Ball %1 at %2, %3, moving %4, %5 per tick</source>
+        <translation>Kugel %1 bei x %2, y %3, Geschwindigkeit x %4, y %5 Pixel pro Takt</translation>
+    </message>
+    <message>
+        <source>ball %1 at %2, %3, moving %4, %5 per tick</source>
+        <translation>Kugel %1 bei x %2, y %3, Geschwindigkeit x %4, y %5 Pixel pro Takt</translation>
+    </message>
+</context>
+<context>
+    <name>SimulationForm</name>
+    <message>
+        <source>Simulation field</source>
+        <translation>Simulationsfläche</translation>
+    </message>
+    <message>
+        <source>Start values and run control</source>
+        <translation>Startwerte und Ablaufsteuerung</translation>
+    </message>
+    <message>
+        <source>Ball 1 x position</source>
+        <translation>Kugel 1, x-Position</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Ball 1 y position</source>
+        <translation>Kugel 1, y-Position</translation>
+    </message>
+    <message>
+        <source>Ball 1 x velocity</source>
+        <translation>Kugel 1, x-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>pixels per tick</source>
+        <translation>Pixel pro Takt</translation>
+    </message>
+    <message>
+        <source>Ball 1 y velocity</source>
+        <translation>Kugel 1, y-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Ball 1 radius</source>
+        <translation>Kugel 1, Radius</translation>
+    </message>
+    <message>
+        <source>Ball 2 x position</source>
+        <translation>Kugel 2, x-Position</translation>
+    </message>
+    <message>
+        <source>Ball 2 y position</source>
+        <translation>Kugel 2, y-Position</translation>
+    </message>
+    <message>
+        <source>Ball 2 x velocity</source>
+        <translation>Kugel 2, x-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Ball 2 y velocity</source>
+        <translation>Kugel 2, y-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Ball 2 radius</source>
+        <translation>Kugel 2, Radius</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>weiter (continue)</source>
+        <translation>weiter</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+</TS>
