@@ -1,7 +1,7 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
 .PHONY: all setup setup-run setup-package build release run screenshot package test test-dev \
 	test-asan test-package test-release test-cross test-cross-windows test-cross-arm64 bench fuzz \
-	footprint clean
+	footprint clean test-web
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -49,7 +49,7 @@ package: setup-package
 # Every test: the debug build, again under AddressSanitizer and UBSan, the package installed
 # on a pristine Debian 12 root, and the core tests in the optimised build and cross-built for
 # Windows and arm64, where the golden runs must give the same hashes.
-test: test-dev test-asan test-package test-release test-cross
+test: test-dev test-asan test-package test-release test-cross test-web
 
 test-dev: build
 	ctest --preset dev
@@ -89,6 +89,13 @@ test-cross-arm64: setup
 	cmake --preset cross-arm64
 	cmake --build --preset cross-arm64 -j $(JOBS)
 	ctest --preset cross-arm64
+
+# WebAssembly (Debian's emscripten): the core and its tests under node, where the golden runs
+# must give the same hashes.
+test-web: setup
+	cmake --preset cross-web
+	cmake --build --preset cross-web -j $(JOBS)
+	ctest --preset cross-web
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release
