@@ -59,10 +59,10 @@ void Collide(TBall& a, TBall& b) {
 
     // Velocity of the centre of mass.
     const float px = fp_check::ToFloat(static_cast<long double>(mA) * a.vx +
-                                        static_cast<long double>(mB) * b.vx);
+                                       static_cast<long double>(mB) * b.vx);
     const float cvx = fp_check::ToFloat(px / static_cast<long double>(totalMass));
     const float py = fp_check::ToFloat(static_cast<long double>(mA) * a.vy +
-                                        static_cast<long double>(mB) * b.vy);
+                                       static_cast<long double>(mB) * b.vy);
     const float cvy = fp_check::ToFloat(py / static_cast<long double>(totalMass));
 
     // In that frame the collision keeps each speed and mirrors each direction at the line

@@ -8,7 +8,6 @@
 //   the rounding of the centre to 32 bits.
 // Built with libFuzzer by `make fuzz`; the tests replay the saved inputs with this file.
 
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

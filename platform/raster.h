@@ -32,12 +32,12 @@ struct TPixelBuffer {
 
 /// What a shape's pixels are written with.
 struct TInk {
-    bool outline = true;         ///< whether the pen draws
-    bool fill = true;            ///< whether the brush fills
-    bool notXor = false;         ///< NOT (pixel XOR colour) in place of the colour
-    std::uint32_t pen = 0;       ///< the outline's pixel value
-    std::uint32_t brush = 0;     ///< the fill's pixel value
-    int penWidth = 1;            ///< the outline's width inside the box, in pixels
+    bool outline = true;      ///< whether the pen draws
+    bool fill = true;         ///< whether the brush fills
+    bool notXor = false;      ///< NOT (pixel XOR colour) in place of the colour
+    std::uint32_t pen = 0;    ///< the outline's pixel value
+    std::uint32_t brush = 0;  ///< the fill's pixel value
+    int penWidth = 1;         ///< the outline's width inside the box, in pixels
 };
 
 /// The rectangle covering the pixels from (x1, y1) up to, not including, (x2, y2), corners

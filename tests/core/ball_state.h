@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/float_bits.h"
 #include <cstdint>
 #include <ostream>
 
 #include "core/ball.h"
+#include "core/float_bits.h"
 #include "core/fp_error.h"
 
 /// The five numeric fields of a ball, in field order.
@@ -26,10 +26,8 @@ inline BallState StateOf(const TBall& ball) {
 
 /// Equal bit for bit: tells 0 from -0 and would notice one ulp.
 inline bool operator==(const BallState& a, const BallState& b) {
-    return BitsOf(a.xpos) == BitsOf(b.xpos) &&
-           BitsOf(a.ypos) == BitsOf(b.ypos) &&
-           BitsOf(a.vx) == BitsOf(b.vx) &&
-           BitsOf(a.vy) == BitsOf(b.vy) &&
+    return BitsOf(a.xpos) == BitsOf(b.xpos) && BitsOf(a.ypos) == BitsOf(b.ypos) &&
+           BitsOf(a.vx) == BitsOf(b.vx) && BitsOf(a.vy) == BitsOf(b.vy) &&
            BitsOf(a.radius) == BitsOf(b.radius);
 }
 

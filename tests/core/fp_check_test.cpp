@@ -22,8 +22,7 @@ struct FlagCase {
 
 // volatile: computed at run time, not folded by the compiler.
 volatile float fMax = FLT_MAX, fZero = 0, fOne = 1;
-volatile long double ldMax = LDBL_MAX, ldZero = 0, ldOne = 1, ldInf = HUGE_VALL,
-                     ldNaN = NAN;
+volatile long double ldMax = LDBL_MAX, ldZero = 0, ldOne = 1, ldInf = HUGE_VALL, ldNaN = NAN;
 
 #if SIMULATIONSFELD_HARDWARE_FLAGS
 const FlagCase kCases[] = {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/float_bits.h"
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "ball_state.h"
 #include "core/collision.h"
+#include "core/float_bits.h"
 
 namespace {
 

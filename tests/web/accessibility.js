@@ -116,8 +116,12 @@ async function check(page) {
   const status = nodes.find((n) => n.role === 'status');
   if (!status || status.props.live !== 'polite') fail('no polite live status region');
 
+  // The page opens with the focus on the first tab stop and nothing said yet.
+  expectEqual(await page.evaluate("document.activeElement.getAttribute('aria-label')"),
+              'Ball 1 x position', 'the focus when the page opens');
+  expectEqual(status.text, '', 'the live region when the page opens');
+
   // The keyboard: Tab from the first spin edit visits the controls in the tab order.
-  await page.evaluate("document.querySelector('input').focus()");
   const visited = [];
   for (let i = 0; i < TAB_ORDER.length; ++i) {
     visited.push(await page.evaluate("document.activeElement.getAttribute('aria-label')"));

@@ -25,9 +25,12 @@ async function check(page) {
   await new Promise((r) => setTimeout(r, 500));
   box = await page.evaluate(state);
   if (box.count !== 1) fail(`${box.count} error boxes open`);
-  // OK closes it; the page goes on, and the next failing tick opens it again.
-  await page.evaluate("document.getElementById('error-ok').click()");
-  await page.waitFor("!document.getElementById('error').open", 'the error box closed by OK');
+  // OK closes it; the page goes on, and the next failing tick opens it again. That is at most
+  // 50 ms later: the closing is counted as it happens, not looked for afterwards.
+  await page.evaluate(`window.closedBoxes = 0;
+      document.getElementById('error').addEventListener('close', () => ++window.closedBoxes);
+      document.getElementById('error-ok').click()`);
+  await page.waitFor('window.closedBoxes === 1', 'the error box closed by OK');
   await page.waitFor("document.getElementById('error').open", 'the error box again on a later tick');
 }
 

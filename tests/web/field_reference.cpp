@@ -8,9 +8,9 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <vector>
 
 #include "core/ball.h"
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
             Disc(field, Balls[i]);
         }
         const Box a = BoxOf(Balls[1]), b = BoxOf(Balls[2]);
-        std::printf("%d %08" PRIx32 " %d %d %d %d %d %d %d %d\n", k, Hash(pixels), a.x1, a.y1,
-                    a.x2, a.y2, b.x1, b.y1, b.x2, b.y2);
+        std::printf("%d %08" PRIx32 " %d %d %d %d %d %d %d %d\n", k, Hash(pixels), a.x1, a.y1, a.x2,
+                    a.y2, b.x1, b.y1, b.x2, b.y2);
     }
     return 0;
 }

@@ -11,6 +11,7 @@ void sf_style(int element, const char* property, const char* value);
 void sf_attr(int element, const char* name, const char* value);  // nullptr removes it
 void sf_text(int element, const char* text);
 void sf_focus(int element);
+void sf_focus_first(int element);  // the first control inside that takes the focus
 int sf_focused(int element);
 void sf_select(int element);
 int sf_value(int element, char* buffer, int size);  // the length of the whole value
@@ -33,7 +34,7 @@ namespace platform_detail {
 /// The kinds of events an element reports (bits for sf_listen).
 enum EventKind {
     kClick = 1,
-    kFocus = 2,        // by keyboard or code, not by a click
+    kFocus = 2,  // by keyboard or code, not by a click
     kBlur = 4,
     kInput = 8,
     kStepUp = 16,      // Up arrow

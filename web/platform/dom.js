@@ -47,6 +47,12 @@ mergeInto(LibraryManager.library, {
   sf_text: function(h, text) { SF.els[h].textContent = UTF8ToString(text); },
   sf_focus__deps: ['$SF'],
   sf_focus: function(h) { SF.els[h].focus(); },
+  sf_focus_first__deps: ['$SF'],
+  sf_focus_first: function(h) {
+    // The page's order is the tab order: the first enabled input or button.
+    var first = SF.els[h].querySelector('input:not([disabled]), button:not([disabled])');
+    if (first) first.focus();
+  },
   sf_focused__deps: ['$SF'],
   sf_focused: function(h) { return document.activeElement === SF.els[h] ? 1 : 0; },
   sf_select__deps: ['$SF'],

@@ -53,6 +53,8 @@ void TForm::SetMinClientSize(int width, int height) {
 
 void TForm::Show() {
     sf_style(Element(), "visibility", "visible");
+    // Only a visible element takes the focus.
+    sf_focus_first(Element());
 }
 
 void TForm::Close() {}

@@ -19,7 +19,7 @@ public:
     /// Fired once, after the form and all its controls are built.
     TNotifyEvent OnCreate;
 
-    /// Orders the page by the tab order, fires OnCreate and focuses the first tab stop.
+    /// Orders the page by the tab order and fires OnCreate.
     void AfterConstruction();
 
     /// The page's title, and the name of its main landmark.
@@ -45,6 +45,7 @@ public:
     int MinClientWidth() const { return minWidth_; }
     int MinClientHeight() const { return minHeight_; }
 
+    /// Shows the form, the focus on its first tab stop.
     void Show();
     void Close();
 

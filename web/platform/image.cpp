@@ -105,9 +105,12 @@ void TImage::SetAccessibleDescription(std::string_view description) {
     TControl::SetAccessibleDescription(description);
     const std::string text(description);
     const std::string state = text.substr(0, text.find('.'));
+    // The state the page opens in is not news: it is said once it changes.
     if (state != announcedState_) {
+        if (!announcedState_.empty()) {
+            sf_status(text.c_str());
+        }
         announcedState_ = state;
-        sf_status(text.c_str());
     }
 }
 
