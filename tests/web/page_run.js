@@ -197,6 +197,14 @@ async function run(browser) {
   }, 'the run from x 521, y 0 at tick 5');
   await page.click(...STOP);
   await waitForStill(page, edited, 'the field still after the last Stop');
+
+  // The arrows and the Up and Down keys step by 1: ball 2's radius, 16.
+  const radius = spinEditAt(264);
+  await page.click(PANEL_LEFT + 32 + 57 - 7, 264 + 5);  // the up arrow, at the right edge
+  await page.waitFor(`document.elementFromPoint(${radius}).value === '17'`, 'radius 17 after the up arrow');
+  await page.key('ArrowDown', 'ArrowDown', 40);
+  await page.key('ArrowDown', 'ArrowDown', 40);
+  await page.waitFor(`document.elementFromPoint(${radius}).value === '15'`, 'radius 15 after Down twice');
 }
 
 // On screens (and zooms) of more device pixels per CSS pixel, the field is scaled by whole
