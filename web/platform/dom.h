@@ -37,9 +37,8 @@ enum EventKind {
     kFocus = 2,  // by keyboard or code, not by a click
     kBlur = 4,
     kInput = 8,
-    kStepUp = 16,      // Up arrow
-    kStepDown = 32,    // Down arrow
-    kMouseFocus = 64,  // the focus came with a click
+    kStepUp = 16,    // Up arrow
+    kStepDown = 32,  // Down arrow
 };
 
 /// A CSS length in pixels: "12px".

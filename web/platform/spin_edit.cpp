@@ -28,14 +28,10 @@ TSpinEdit::TSpinEdit(TWinControl* parent)
     AddPart(input_);
     AddPart(up_);
     AddPart(down_);
-    sf_listen(input_, kFocus | kMouseFocus | kBlur | kInput | kStepUp | kStepDown);
+    sf_listen(input_, kFocus | kBlur | kInput | kStepUp | kStepDown);
     sf_listen(up_, kClick);
     sf_listen(down_, kClick);
     SetValue(0);
-}
-
-void TSpinEdit::Place() {
-    TControl::Place();
 }
 
 void TSpinEdit::SetMinValue(int minValue) {

@@ -35,9 +35,6 @@ public:
     int FocusElement() const override { return input_; }
     void HandleEvent(int element, int kind) override;
 
-protected:
-    void Place() override;
-
 private:
     int Clamped(long long value) const;
     void StepBy(int steps);
