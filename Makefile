@@ -1,7 +1,7 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
 .PHONY: all setup setup-run setup-package build release run screenshot package test test-dev \
 	test-asan test-package test-release test-cross test-cross-windows test-cross-arm64 bench fuzz \
-	footprint clean
+	footprint clean test-web web bench-web
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -49,7 +49,7 @@ package: setup-package
 # Every test: the debug build, again under AddressSanitizer and UBSan, the package installed
 # on a pristine Debian 12 root, and the core tests in the optimised build and cross-built for
 # Windows and arm64, where the golden runs must give the same hashes.
-test: test-dev test-asan test-package test-release test-cross
+test: test-dev test-asan test-package test-release test-cross test-web
 
 test-dev: build
 	ctest --preset dev
@@ -90,8 +90,33 @@ test-cross-arm64: setup
 	cmake --build --preset cross-arm64 -j $(JOBS)
 	ctest --preset cross-arm64
 
+# WebAssembly (Debian's emscripten): the core and its tests under node, where the golden runs
+# must give the same hashes.
+test-web: setup
+	cmake --preset cross-web
+	cmake --build --preset cross-web -j $(JOBS)
+	ctest --preset cross-web
+
+# The program in the browser, in build/web: index.html with simulationsfeld.js and .wasm (for a
+# web server), and simulationsfeld.html, the whole page in one file that runs from file://.
+WEB_TREE := build/cross-web/web
+web: setup
+	cmake --preset cross-web
+	cmake --build --preset cross-web -j $(JOBS) --target simulationsfeld_page simulationsfeld_single
+	mkdir -p build/web
+	cp $(WEB_TREE)/page/simulationsfeld.html build/web/index.html
+	cp $(WEB_TREE)/page/simulationsfeld.js $(WEB_TREE)/page/simulationsfeld.wasm build/web/
+	cp $(WEB_TREE)/single/simulationsfeld.html build/web/
+	@cd build/web && for f in index.html simulationsfeld.js simulationsfeld.wasm simulationsfeld.html; do \
+		printf 'web: %-22s %7d bytes, %6d gzipped\n' $$f $$(stat -c %s $$f) $$(gzip -9c $$f | wc -c); done
+
+# The page's CPU in Chromium against a bare canvas at 20 Hz, its script time per tick and the
+# single file's size, on two cores (about two minutes).
+bench-web: web
+	taskset -c 0,1 node bench/web_cpu.js build/web
+
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
-bench: release
+bench: release bench-web
 	bench/run_all.sh build/release
 
 # Fuzz the core for FUZZ_SECONDS; what it finds lands in build/fuzz/artifacts.

@@ -39,12 +39,14 @@ constexpr int kMaxMirrorPasses = 256;
 // the near one, each test on the value the previous one left. The limits stay at extended
 // precision; only the mirrored centre is rounded to 32 bits.
 void MirrorOnce(float& pos, float& vel, long double low, long double high) {
+    fp_check::Compared(pos, high);
     if (pos > high) {
-        pos = static_cast<float>(2.0L * high - pos);
+        pos = fp_check::ToFloat(2.0L * high - pos);
         vel = -vel;
     }
+    fp_check::Compared(low, pos);
     if (low > pos) {
-        pos = static_cast<float>(2.0L * low - pos);
+        pos = fp_check::ToFloat(2.0L * low - pos);
         vel = -vel;
     }
 }
@@ -53,11 +55,13 @@ void MirrorOnce(float& pos, float& vel, long double low, long double high) {
 void FoldInto(float& pos, float& vel, long double low, long double high) {
     const long double span = high - low;
     long double offset = std::fmod(static_cast<long double>(pos) - low, 2.0L * span);
+    fp_check::Compared(offset);
     if (offset < 0) {
         offset += 2.0L * span;
     }
+    fp_check::Compared(offset, span);
     const bool mirrored = offset > span;
-    pos = static_cast<float>(low + (mirrored ? 2.0L * span - offset : offset));
+    pos = fp_check::ToFloat(low + (mirrored ? 2.0L * span - offset : offset));
     if (mirrored) {
         vel = -vel;
     }
@@ -71,10 +75,11 @@ void ReflectAxis(float& pos, float& vel, int size, float radius) {
     // One pass cannot bring back a ball that moved farther than the field is wide, and
     // collisions do make balls that fast. Where the limits leave room between them, mirror
     // again until the centre is inside. In a field with no room the single pass stands.
+    fp_check::Compared(high, low);
     if (!(high > low)) {
         return;
     }
-    for (int pass = 1; pos > high || low > pos; ++pass) {
+    for (int pass = 1; fp_check::Compared(pos, low, high), pos > high || low > pos; ++pass) {
         if (pass == kMaxMirrorPasses) {
             FoldInto(pos, vel, low, high);
             return;
@@ -87,8 +92,8 @@ void ReflectAxis(float& pos, float& vel, int size, float radius) {
 
 void TBall::Move(int fieldWidth, int fieldHeight) {
     fp_check::ClearFlags();
-    float newXpos = static_cast<float>(static_cast<long double>(xpos) + vx);
-    float newYpos = static_cast<float>(static_cast<long double>(ypos) + vy);
+    float newXpos = fp_check::ToFloat(static_cast<long double>(xpos) + vx);
+    float newYpos = fp_check::ToFloat(static_cast<long double>(ypos) + vy);
     float newVx = vx;
     float newVy = vy;
     ReflectAxis(newXpos, newVx, fieldWidth, radius);
@@ -104,7 +109,7 @@ float Mass(float radius) {
     fp_check::ClearFlags();
     // Left to right, as r / 20 * r / 20 * r / 20, rounded once at the end.
     const long double r = radius;
-    const float mass = static_cast<float>(r / 20.0L * r / 20.0L * r / 20.0L);
+    const float mass = fp_check::ToFloat(r / 20.0L * r / 20.0L * r / 20.0L);
     fp_check::ThrowIfFailed(mass);
     return mass;
 }

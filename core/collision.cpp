@@ -19,11 +19,13 @@ constexpr float kThreeHalvesPi = 4.712389f;
 float Direction(float vx, float vy, float cvx, float cvy) {
     const long double dvy = static_cast<long double>(vy) - cvy;
     if (vx == cvx) {
+        fp_check::Compared(dvy);
         return dvy >= 0 ? kHalfPi : kThreeHalvesPi;
     }
-    float phi = static_cast<float>(std::atan(dvy / (static_cast<long double>(vx) - cvx)));
+    float phi = fp_check::ToFloat(std::atan(dvy / (static_cast<long double>(vx) - cvx)));
+    fp_check::Compared(vx, cvx);
     if (vx < cvx) {
-        phi = static_cast<float>(phi + kPi);
+        phi = fp_check::ToFloat(phi + kPi);
     }
     return phi;
 }
@@ -31,7 +33,7 @@ float Direction(float vx, float vy, float cvx, float cvy) {
 float Speed(float vx, float vy, float cvx, float cvy) {
     const long double dvx = static_cast<long double>(vx) - cvx;
     const long double dvy = static_cast<long double>(vy) - cvy;
-    return static_cast<float>(std::sqrt(dvx * dvx + dvy * dvy));
+    return fp_check::ToFloat(std::sqrt(dvx * dvx + dvy * dvy));
 }
 
 }  // namespace
@@ -40,8 +42,8 @@ void Collide(TBall& a, TBall& b) {
     fp_check::ClearFlags();
     const long double dx = static_cast<long double>(a.xpos) - b.xpos;
     const long double dy = static_cast<long double>(a.ypos) - b.ypos;
-    const float dist = static_cast<float>(std::sqrt(dx * dx + dy * dy));
-    const float reach = static_cast<float>(static_cast<long double>(a.radius) + b.radius);
+    const float dist = fp_check::ToFloat(std::sqrt(dx * dx + dy * dy));
+    const float reach = fp_check::ToFloat(static_cast<long double>(a.radius) + b.radius);
     fp_check::ThrowIfFailed(dist, reach);
     if (dist > reach) {
         return;
@@ -49,19 +51,19 @@ void Collide(TBall& a, TBall& b) {
 
     const float mA = Mass(a.radius);
     const float mB = Mass(b.radius);
-    const float totalMass = static_cast<float>(static_cast<long double>(mB) + mA);
+    const float totalMass = fp_check::ToFloat(static_cast<long double>(mB) + mA);
     // Balls that were never set weigh nothing: there is no centre of mass to turn about.
     if (totalMass == 0) {
         return;
     }
 
     // Velocity of the centre of mass.
-    const float px = static_cast<float>(static_cast<long double>(mA) * a.vx +
-                                        static_cast<long double>(mB) * b.vx);
-    const float cvx = static_cast<float>(px / static_cast<long double>(totalMass));
-    const float py = static_cast<float>(static_cast<long double>(mA) * a.vy +
-                                        static_cast<long double>(mB) * b.vy);
-    const float cvy = static_cast<float>(py / static_cast<long double>(totalMass));
+    const float px = fp_check::ToFloat(static_cast<long double>(mA) * a.vx +
+                                       static_cast<long double>(mB) * b.vx);
+    const float cvx = fp_check::ToFloat(px / static_cast<long double>(totalMass));
+    const float py = fp_check::ToFloat(static_cast<long double>(mA) * a.vy +
+                                       static_cast<long double>(mB) * b.vy);
+    const float cvy = fp_check::ToFloat(py / static_cast<long double>(totalMass));
 
     // In that frame the collision keeps each speed and mirrors each direction at the line
     // of centres, then reverses it.
@@ -70,20 +72,21 @@ void Collide(TBall& a, TBall& b) {
 
     float theta;  // angle of the line of centres, modulo pi
     if (dx == 0) {
+        fp_check::Compared(a.ypos, b.ypos);
         theta = a.ypos >= b.ypos ? kThreeHalvesPi : kHalfPi;
     } else {
-        theta = static_cast<float>(std::atan(dy / dx));
+        theta = fp_check::ToFloat(std::atan(dy / dx));
     }
     const float phiA = Direction(a.vx, a.vy, cvx, cvy);
     const float phiB = Direction(b.vx, b.vy, cvx, cvy);
-    const float alphaA = static_cast<float>(2.0L * theta - phiA + kPi);
-    const float alphaB = static_cast<float>(2.0L * theta - phiB + kPi);
+    const float alphaA = fp_check::ToFloat(2.0L * theta - phiA + kPi);
+    const float alphaB = fp_check::ToFloat(2.0L * theta - phiB + kPi);
 
     // Back into the field's frame.
-    const float newAvx = static_cast<float>(std::cos(static_cast<long double>(alphaA)) * sA + cvx);
-    const float newAvy = static_cast<float>(std::sin(static_cast<long double>(alphaA)) * sA + cvy);
-    const float newBvx = static_cast<float>(std::cos(static_cast<long double>(alphaB)) * sB + cvx);
-    const float newBvy = static_cast<float>(std::sin(static_cast<long double>(alphaB)) * sB + cvy);
+    const float newAvx = fp_check::ToFloat(std::cos(static_cast<long double>(alphaA)) * sA + cvx);
+    const float newAvy = fp_check::ToFloat(std::sin(static_cast<long double>(alphaA)) * sA + cvy);
+    const float newBvx = fp_check::ToFloat(std::cos(static_cast<long double>(alphaB)) * sB + cvx);
+    const float newBvy = fp_check::ToFloat(std::sin(static_cast<long double>(alphaB)) * sB + cvy);
     fp_check::ThrowIfFailed(newAvx, newAvy, newBvx, newBvy);
 
     a.vx = newAvx;

@@ -8,7 +8,6 @@
 //   the rounding of the centre to 32 bits.
 // Built with libFuzzer by `make fuzz`; the tests replay the saved inputs with this file.
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 #include "core/ball.h"
 #include "core/collision.h"
+#include "core/float_bits.h"
 #include "core/fp_error.h"
 
 namespace {
@@ -45,7 +45,7 @@ public:
         const std::uint32_t word = Word();
         switch (kind % 3) {
             case 0:
-                return std::bit_cast<float>(word);
+                return FloatOfBits(word);
             case 1:
                 return static_cast<float>(static_cast<std::int16_t>(word)) / 4;
             default:
@@ -110,7 +110,7 @@ void Checked(const TBall (&balls)[2], Step step, Owns owns, int moved) {
             if (!owns(i, f, moved)) {
                 Fail("a step changed a field it does not own");
             }
-            if (!std::isfinite(std::bit_cast<float>(after.bits[i][f]))) {
+            if (!std::isfinite(FloatOfBits(after.bits[i][f]))) {
                 Fail("a step stored NaN or infinity");
             }
         }

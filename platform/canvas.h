@@ -3,8 +3,12 @@
 #include "platform/color.h"
 
 class QImage;
-class QRect;
 class QWidget;
+
+namespace raster {
+struct TInk;
+struct TPixelRect;
+}  // namespace raster
 
 /// How the pen and the brush combine with the pixels they cover.
 enum TPenMode {
@@ -66,10 +70,9 @@ public:
     static constexpr TColor clInvalidPixel = 0xFFFFFFFF;
 
 private:
-    // Draws the shape whose rows `Rows` gives, in the box of the two corners.
-    template <typename Rows>
-    void Draw(int x1, int y1, int x2, int y2);
-    void Changed(const QRect& rect);
+    // The pixel work is the rasteriser's (platform/raster.h), shared with the browser's canvas.
+    raster::TInk Ink() const;
+    void Changed(const raster::TPixelRect& rect);
 
     QImage& bitmap_;
     QWidget* surface_;

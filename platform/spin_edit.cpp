@@ -20,6 +20,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/integer_text.h"
 #include "platform/qt_string.h"
 
 // QSpinBox refuses keystrokes that leave its range and keeps its value clamped; this
@@ -274,35 +275,7 @@ TSpinEdit::TSpinEdit(TWinControl* parent)
 }
 
 std::optional<int> TSpinEdit::ParseInteger(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);  // from_chars takes a minus but no plus
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || last != end) {
-        return std::nullopt;
-    }
-    if (error == std::errc::result_out_of_range) {
-        // Still an integer, only beyond int: it reads, and clamps, as the nearer end of int,
-        // so 99999999999 typed into a position becomes its maximum, not its minimum.
-        return text.front() == '-' ? std::numeric_limits<int>::min()
-                                   : std::numeric_limits<int>::max();
-    }
-    if (error != std::errc()) {
-        return std::nullopt;
-    }
-    return value;
+    return platform_detail::ParseIntegerText(text);
 }
 
 int TSpinEdit::Value() const {

@@ -55,6 +55,8 @@ test_packages=(
     # each with GoogleTest built from Debian's sources (MinGW-w64 with the posix thread
     # model only: its win32 twin would add 180 MB for nothing)
     g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user-static googletest
+    # the browser page: built with emscripten (its node runs the core tests), run in chromium
+    emscripten chromium
 )
 
 fail() {

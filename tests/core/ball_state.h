@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <ostream>
 
 #include "core/ball.h"
+#include "core/float_bits.h"
 #include "core/fp_error.h"
 
 /// The five numeric fields of a ball, in field order.
@@ -26,11 +26,9 @@ inline BallState StateOf(const TBall& ball) {
 
 /// Equal bit for bit: tells 0 from -0 and would notice one ulp.
 inline bool operator==(const BallState& a, const BallState& b) {
-    return std::bit_cast<std::uint32_t>(a.xpos) == std::bit_cast<std::uint32_t>(b.xpos) &&
-           std::bit_cast<std::uint32_t>(a.ypos) == std::bit_cast<std::uint32_t>(b.ypos) &&
-           std::bit_cast<std::uint32_t>(a.vx) == std::bit_cast<std::uint32_t>(b.vx) &&
-           std::bit_cast<std::uint32_t>(a.vy) == std::bit_cast<std::uint32_t>(b.vy) &&
-           std::bit_cast<std::uint32_t>(a.radius) == std::bit_cast<std::uint32_t>(b.radius);
+    return BitsOf(a.xpos) == BitsOf(b.xpos) && BitsOf(a.ypos) == BitsOf(b.ypos) &&
+           BitsOf(a.vx) == BitsOf(b.vx) && BitsOf(a.vy) == BitsOf(b.vy) &&
+           BitsOf(a.radius) == BitsOf(b.radius);
 }
 
 inline std::ostream& operator<<(std::ostream& os, const BallState& s) {

@@ -134,6 +134,8 @@ TEST(Ball, FloatingPointErrorsRaiseAndStoreNothing) {
         {"MirrorOverflows", {100, -kMax, 0, 0, kMax / 2}, Raises::Overflow},
         {"InfinityMinusInfinity", {kInf, 100, -kInf, 0, 22}, Raises::InvalidOperation},
         {"NotANumberGoesNoFurther", {NAN, 100, 1, 0, 22}, Raises::InvalidOperation},
+        // Only compared with the centre, never stored: the comparison is the invalid operation.
+        {"NotANumberRadius", {100, 100, 1, 0, NAN}, Raises::InvalidOperation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

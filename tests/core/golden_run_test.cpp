@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "ball_state.h"
 #include "core/collision.h"
+#include "core/float_bits.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class RunHash {
 public:
     void Add(const TBall& ball) {
         for (float field : {ball.xpos, ball.ypos, ball.vx, ball.vy, ball.radius}) {
-            Add(std::bit_cast<std::uint32_t>(field));
+            Add(BitsOf(field));
         }
         Add(ball.color);
     }

@@ -1,0 +1,260 @@
+// End-to-end run of the page in Debian's Chromium, headless, at 675 × 465 CSS pixels, one device
+// pixel each: what the desktop's end-to-end test checks, on the page's screenshots. Every
+// screenshot of the field must equal, pixel for pixel, the field of the core's trajectory k
+// ticks after Start for some k (tests/web/field_reference: every trail dot and both discs).
+// The single file is opened from file://, as it is mailed or put on a USB stick.
+//
+// usage: PAGE=file://... SINGLE=file://... REFERENCE=field_reference.js node page_run.js SHOT_DIR
+// Leaves SHOT_DIR/page-after-run.png, and on a failure the last screenshot as failed.png.
+'use strict';
+
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const {Browser} = require('./cdp.js');
+
+const FIELD = {width: 560, height: 465};
+const CLIENT = {width: 675, height: 465};
+const PANEL_LEFT = 560;
+// Centres of the controls, from the window definition: Left and Top in the panel.
+const START = [PANEL_LEFT + 16 + 37, 324 + 12];
+const WEITER = [PANEL_LEFT + 16 + 37, 368 + 12];
+const STOP = [PANEL_LEFT + 16 + 37, 412 + 12];
+const spinEditAt = (top) => [PANEL_LEFT + 32 + 20, top + 11];
+const BALL1_X = spinEditAt(24);
+const BALL1_Y = spinEditAt(48);
+const DEFAULTS = [100, 210, 8, 0, 22, 400, 190, -8, 0, 16];
+const TICKS = 600;
+
+const shotDir = process.argv[2] || '.';
+let lastShot = null;
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// k -> {hash, discs} of the reference run from these start values.
+function reference(values) {
+  const out = execFileSync(process.execPath, ['--no-experimental-fetch', process.env.REFERENCE,
+                                              String(TICKS), ...values.map(String)]);
+  const byHash = new Map();
+  const discs = [];
+  for (const line of out.toString().trim().split('\n')) {
+    const [k, hash, ...box] = line.split(' ');
+    if (!byHash.has(hash)) byHash.set(hash, Number(k));
+    discs.push(box.map(Number));
+  }
+  return {byHash, discs};
+}
+
+function fieldHash(shot) {
+  let hash = 2166136261;
+  for (let y = 0; y < FIELD.height; ++y) {
+    for (let x = 0; x < FIELD.width; ++x) {
+      const o = (y * shot.width + x) * 4;
+      for (let c = 0; c < 3; ++c) hash = Math.imul(hash ^ shot.pixels[o + c], 16777619) >>> 0;
+    }
+  }
+  return hash.toString(16).padStart(8, '0');
+}
+
+function pixel(shot, x, y) {
+  const o = (y * shot.width + x) * 4;
+  return [shot.pixels[o], shot.pixels[o + 1], shot.pixels[o + 2]];
+}
+const isWhite = ([r, g, b]) => r === 255 && g === 255 && b === 255;
+const isBlack = ([r, g, b]) => r === 0 && g === 0 && b === 0;
+const isRed = ([r, g, b]) => r === 255 && g === 0 && b === 0;
+
+async function shoot(page) {
+  lastShot = await page.screenshot();
+  return lastShot;
+}
+
+// Takes screenshots until one satisfies `test`; `what` says what was waited for.
+async function waitForShot(page, test, what, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const shot = await shoot(page);
+    const result = test(shot);
+    if (result !== undefined && result !== false) return {shot, result};
+    if (Date.now() > end) fail(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+}
+
+// The k whose reference field the screenshot shows, or undefined.
+function tickOf(shot, ref) {
+  return ref.byHash.get(fieldHash(shot));
+}
+
+// For a failure message: where the screenshot's red pixels lie.
+function redBox(shot) {
+  let x1 = FIELD.width, y1 = FIELD.height, x2 = -1, y2 = -1, count = 0;
+  for (let y = 0; y < FIELD.height; ++y) {
+    for (let x = 0; x < FIELD.width; ++x) {
+      if (isRed(pixel(shot, x, y))) {
+        ++count;
+        x1 = Math.min(x1, x); y1 = Math.min(y1, y); x2 = Math.max(x2, x); y2 = Math.max(y2, y);
+      }
+    }
+  }
+  return `${count} red pixels in ${x1},${y1}..${x2},${y2}`;
+}
+
+function checkIdle(shot) {
+  if (shot.width !== CLIENT.width || shot.height !== CLIENT.height) {
+    fail(`page is ${shot.width}x${shot.height}, expected ${CLIENT.width}x${CLIENT.height}`);
+  }
+  let red = 0, stray = 0;
+  for (let y = 0; y < FIELD.height; ++y) {
+    for (let x = 0; x < FIELD.width; ++x) {
+      const p = pixel(shot, x, y);
+      if (isRed(p)) ++red;
+      const inside = x >= 5 && y >= 5 && x < FIELD.width - 5 && y < FIELD.height - 5;
+      if (inside && !isWhite(p)) ++stray;
+      if (!inside && !isBlack(p)) fail(`idle field: frame pixel ${x},${y} is ${p}, not black`);
+    }
+  }
+  if (red !== 0) fail(`idle field shows ${red} red pixels; no ball should be drawn before Start`);
+  if (stray !== 0) fail(`idle field has ${stray} non-white pixels inside its frame`);
+}
+
+async function valueOf(page, point) {
+  return page.evaluate(`document.elementFromPoint(${point[0]}, ${point[1]}).value`);
+}
+
+// Clicks into a spin edit, replaces its text by `text` (selecting all first) and leaves by Tab.
+async function retype(page, point, text) {
+  await page.click(...point);
+  await page.waitFor(`document.activeElement === document.elementFromPoint(${point[0]}, ${point[1]})`,
+                     `the focus in the spin edit at ${point}`);
+  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'a', code: 'KeyA',
+                                             modifiers: 2, windowsVirtualKeyCode: 65,
+                                             commands: ['selectAll']});
+  await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'a', code: 'KeyA', modifiers: 2,
+                                             windowsVirtualKeyCode: 65});
+  if (text === '') await page.key('Delete', 'Delete', 46);
+  else await page.send('Input.insertText', {text});
+  await page.key('Tab', 'Tab', 9);
+}
+
+async function run(browser) {
+  const page = await browser.open(process.env.SINGLE, CLIENT.width, CLIENT.height);
+  const ref = reference(DEFAULTS);
+
+  // The idle field in its frame, once the page has painted it.
+  const idle = await waitForShot(page, (s) => isBlack(pixel(s, 2, 2)) && isWhite(pixel(s, 280, 232)),
+                                 'the field painted: black frame, white inside');
+  checkIdle(idle.shot);
+  if ((await page.evaluate('document.title')) !== 'Simulationsfeld') fail('the title is not Simulationsfeld');
+
+  // Start: every screenshot while running is the reference field of some tick.
+  await page.click(...START);
+  const running = await waitForShot(page, (s) => {
+    const k = tickOf(s, ref);
+    if (k === undefined) fail(`running field matches no tick of the core's trajectory: ${redBox(s)}`);
+    return k >= 20 ? k : undefined;  // past the first contact, at tick 17
+  }, 'the run past its first contact (tick 20)');
+
+  // Stop: the field holds still, at a tick at least as late.
+  await page.click(...STOP);
+  const stopped = await waitForStill(page, ref, 'the field still after Stop');
+  if (stopped < running.result) fail(`stopped at tick ${stopped}, before ${running.result}`);
+  if (await page.evaluate(`document.elementFromPoint(${WEITER}).disabled`)) fail('weiter is disabled after Stop');
+  await new Promise((r) => setTimeout(r, 300));
+  const later = tickOf(await shoot(page), ref);
+  if (later !== stopped) fail(`the field moved from tick ${stopped} to ${later} while stopped`);
+
+  // weiter: the run goes on from where it stopped; weiter is disabled again.
+  await page.click(...WEITER);
+  await waitForShot(page, (s) => {
+    const k = tickOf(s, ref);
+    if (k === undefined) fail(`field after weiter matches no tick: ${redBox(s)}`);
+    return k > stopped + 5 ? k : undefined;
+  }, `the run going on past tick ${stopped + 5} after weiter`);
+  if (!(await page.evaluate(`document.elementFromPoint(${WEITER}).disabled`))) fail('weiter is enabled while running');
+  await page.click(...STOP);
+  await waitForStill(page, ref, 'the field still after the second Stop');
+  fs.writeFileSync(path.join(shotDir, 'page-after-run.png'), lastShot.png);
+
+  // A value beyond the range is clamped when the focus leaves; an emptied spin edit stays
+  // empty and reads as its minimum.
+  await retype(page, BALL1_X, '900');
+  const clamped = await valueOf(page, BALL1_X);
+  if (clamped !== '521') fail(`ball 1 x holds "${clamped}" after 900 and Tab, expected "521"`);
+  await retype(page, BALL1_Y, '');
+  const emptied = await valueOf(page, BALL1_Y);
+  if (emptied !== '') fail(`ball 1 y holds "${emptied}" after emptying it and Tab, expected ""`);
+
+  // Start from those values: x 521, y its minimum 0.
+  const edited = reference([521, 0, ...DEFAULTS.slice(2)]);
+  await page.click(...START);
+  await waitForShot(page, (s) => {
+    const k = tickOf(s, edited);
+    if (k === undefined) fail(`field after the new Start matches no tick from x 521, y 0: ${redBox(s)}`);
+    return k >= 5 ? k : undefined;
+  }, 'the run from x 521, y 0 at tick 5');
+  await page.click(...STOP);
+  await waitForStill(page, edited, 'the field still after the last Stop');
+
+  // The arrows and the Up and Down keys step by 1: ball 2's radius, 16.
+  const radius = spinEditAt(264);
+  await page.click(PANEL_LEFT + 32 + 57 - 7, 264 + 5);  // the up arrow, at the right edge
+  await page.waitFor(`document.elementFromPoint(${radius}).value === '17'`, 'radius 17 after the up arrow');
+  await page.key('ArrowDown', 'ArrowDown', 40);
+  await page.key('ArrowDown', 'ArrowDown', 40);
+  await page.waitFor(`document.elementFromPoint(${radius}).value === '15'`, 'radius 15 after Down twice');
+}
+
+// On screens (and zooms) of more device pixels per CSS pixel, the field is scaled by whole
+// numbers only: 2 device pixels per field pixel at a ratio of 2, and 1 at 1.5, never 1.5.
+async function checkScaling(browser) {
+  for (const [ratio, whole] of [[2, 2], [1.5, 1]]) {
+    const page = await browser.open(process.env.SINGLE, CLIENT.width, CLIENT.height, ratio);
+    const {shot} = await waitForShot(page, (s) => isWhite(pixel(s, Math.round(280 * whole), Math.round(232 * whole))) &&
+                                                   isBlack(pixel(s, 1, 1)),
+                                     `the field painted at a device pixel ratio of ${ratio}`);
+    const css = await page.evaluate("getComputedStyle(document.querySelector('canvas')).width");
+    const expected = FIELD.width * whole / ratio;
+    if (Math.abs(parseFloat(css) - expected) > 0.01) {
+      fail(`at a ratio of ${ratio} the field is ${css} wide, expected ${expected.toFixed(3)}px`);
+    }
+    // The frame, 5 field pixels wide, is 5 * whole device pixels, and white right after.
+    for (let x = 0; x < 5 * whole; ++x) {
+      if (!isBlack(pixel(shot, x, 100))) fail(`at a ratio of ${ratio}, device pixel ${x},100 is not frame`);
+    }
+    if (!isWhite(pixel(shot, 5 * whole, 100))) fail(`at a ratio of ${ratio} the frame is wider than ${5 * whole} device pixels`);
+    await browser.send('Target.closeTarget', {targetId: page.targetId});
+  }
+}
+
+// Waits for two screenshots in a row of the same tick; returns it.
+async function waitForStill(page, ref, what) {
+  let before;
+  const {result} = await waitForShot(page, (s) => {
+    const k = tickOf(s, ref);
+    if (k === undefined) fail(`${what}: the field matches no tick: ${redBox(s)}`);
+    const still = k === before;
+    before = k;
+    return still ? k : undefined;
+  }, what);
+  return result;
+}
+
+(async () => {
+  fs.mkdirSync(shotDir, {recursive: true});
+  const browser = await Browser.launch();
+  try {
+    await run(browser);
+    await checkScaling(browser);
+    console.log(`page run: passed; screenshot ${path.join(shotDir, 'page-after-run.png')}`);
+  } catch (error) {
+    if (lastShot) fs.writeFileSync(path.join(shotDir, 'failed.png'), lastShot.png);
+    console.error(`page run: ${error.message}`);
+    console.error(browser.log());
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+  }
+})();

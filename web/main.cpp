@@ -1,0 +1,10 @@
+// The program in the browser: the ball set (built before main, in the core), the application,
+// the window. main returns at once; the page's event loop runs the handlers from then on.
+#include "platform/application.h"
+#include "window/simulation_form.h"
+
+int main() {
+    Application.CreateForm(SimulationForm);  // the window, then its OnCreate
+    Application.Run();
+    return 0;
+}

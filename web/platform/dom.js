@@ -1,0 +1,150 @@
+// The page side of the browser's platform layer: elements by handle, their events sent back to
+// the program (sf_event, sf_timer, sf_posted, sf_error_closed), the field's <canvas> and the
+// error box. Loaded with emcc --js-library.
+mergeInto(LibraryManager.library, {
+  $SF: {
+    els: [],
+    timers: {},
+    add: function(el) { SF.els.push(el); return SF.els.length - 1; },
+    root: function(handle) {
+      if (handle >= 0) return SF.els[handle];
+      return handle === -1 ? document.getElementById('page') : document.getElementById('hidden');
+    },
+    // Whole device pixels per field pixel: the browser's ratio of device to CSS pixels,
+    // rounded down, never below 1, so that no field pixel is smeared over a fraction.
+    scale: function(canvas) {
+      var ratio = window.devicePixelRatio || 1;
+      var whole = Math.max(1, Math.floor(ratio));
+      canvas.style.width = (canvas.width * whole / ratio) + 'px';
+      canvas.style.height = (canvas.height * whole / ratio) + 'px';
+    },
+  },
+
+  sf_create__deps: ['$SF'],
+  sf_create: function(tag, parent) {
+    var el = document.createElement(UTF8ToString(tag));
+    // Controls made for hidden texts (-2) stay out of sight; all others take their place.
+    SF.root(parent === -1 || parent >= 0 ? parent : -2).appendChild(el);
+    return SF.add(el);
+  },
+  sf_destroy__deps: ['$SF'],
+  sf_destroy: function(h) {
+    var el = SF.els[h];
+    if (el && el.parentNode) el.parentNode.removeChild(el);
+    SF.els[h] = null;
+  },
+  sf_style__deps: ['$SF'],
+  sf_style: function(h, property, value) {
+    SF.els[h].style.setProperty(UTF8ToString(property), UTF8ToString(value));
+  },
+  sf_attr__deps: ['$SF'],
+  sf_attr: function(h, name, value) {
+    var el = SF.els[h];
+    if (value) el.setAttribute(UTF8ToString(name), UTF8ToString(value));
+    else el.removeAttribute(UTF8ToString(name));
+  },
+  sf_text__deps: ['$SF'],
+  sf_text: function(h, text) { SF.els[h].textContent = UTF8ToString(text); },
+  sf_focus__deps: ['$SF'],
+  sf_focus: function(h) { SF.els[h].focus(); },
+  sf_focus_first__deps: ['$SF'],
+  sf_focus_first: function(h) {
+    // The page's order is the tab order: the first enabled input or button.
+    var first = SF.els[h].querySelector('input:not([disabled]), button:not([disabled])');
+    if (first) first.focus();
+  },
+  sf_focused__deps: ['$SF'],
+  sf_focused: function(h) { return document.activeElement === SF.els[h] ? 1 : 0; },
+  sf_select__deps: ['$SF'],
+  sf_select: function(h) { SF.els[h].select(); },
+  sf_value__deps: ['$SF'],
+  sf_value: function(h, buffer, size) {
+    var value = SF.els[h].value;
+    stringToUTF8(value, buffer, size);
+    return lengthBytesUTF8(value);
+  },
+  sf_set_value__deps: ['$SF'],
+  sf_set_value: function(h, value) { SF.els[h].value = UTF8ToString(value); },
+  sf_listen__deps: ['$SF'],
+  sf_listen: function(h, kinds) {
+    var el = SF.els[h];
+    var send = function(kind) { _sf_event(h, kind); };
+    if (kinds & 1) {
+      el.addEventListener('click', function() { send(1); });
+      // An arrow keeps the focus where it is until its click moves it.
+      if (el.tagName !== 'BUTTON') el.addEventListener('mousedown', function(e) { e.preventDefault(); });
+    }
+    if (kinds & 2) {
+      el.addEventListener('mousedown', function() { el.sfByMouse = true; });
+      el.addEventListener('focus', function() {
+        var byMouse = el.sfByMouse;
+        el.sfByMouse = false;
+        if (!byMouse) send(2);
+      });
+    }
+    if (kinds & 4) el.addEventListener('blur', function() { el.sfByMouse = false; send(4); });
+    if (kinds & 8) el.addEventListener('input', function() { send(8); });
+    if (kinds & 48) {
+      el.addEventListener('keydown', function(e) {
+        if (e.key === 'ArrowUp' && (kinds & 16)) { e.preventDefault(); send(16); }
+        if (e.key === 'ArrowDown' && (kinds & 32)) { e.preventDefault(); send(32); }
+      });
+    }
+  },
+  sf_order__deps: ['$SF'],
+  sf_order: function(parent, children, count) {
+    var el = SF.els[parent];
+    for (var i = 0; i < count; ++i) el.appendChild(SF.els[HEAP32[(children >> 2) + i]]);
+  },
+  sf_timer_start__deps: ['$SF'],
+  sf_timer_start: function(id, ms) {
+    if (SF.timers[id] === undefined) SF.timers[id] = setInterval(function() { _sf_timer(id); }, ms);
+  },
+  sf_timer_stop__deps: ['$SF'],
+  sf_timer_stop: function(id) {
+    if (SF.timers[id] !== undefined) { clearInterval(SF.timers[id]); delete SF.timers[id]; }
+  },
+  sf_post: function(id) { setTimeout(function() { _sf_posted(id); }, 0); },
+  sf_canvas_size__deps: ['$SF'],
+  sf_canvas_size: function(h, width, height) {
+    var canvas = SF.els[h];
+    canvas.width = width;
+    canvas.height = height;
+    canvas.sfImage = null;
+    SF.scale(canvas);
+    if (!SF.scaling) {
+      // Zooming changes the ratio and fires resize.
+      SF.scaling = true;
+      window.addEventListener('resize', function() {
+        document.querySelectorAll('canvas').forEach(SF.scale);
+      });
+    }
+  },
+  sf_canvas_put__deps: ['$SF'],
+  sf_canvas_put: function(h, pixels, width, height, left, top, partWidth, partHeight) {
+    var canvas = SF.els[h];
+    var image = canvas.sfImage;
+    // A view of the program's own pixels, no copy: made again when the memory has moved.
+    if (!image || image.data.buffer !== HEAPU8.buffer || canvas.sfPixels !== pixels) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                            width, height);
+      canvas.sfImage = image;
+      canvas.sfPixels = pixels;
+    }
+    if (!canvas.sfContext) canvas.sfContext = canvas.getContext('2d', {alpha: false});
+    canvas.sfContext.putImageData(image, 0, 0, left, top, partWidth, partHeight);
+  },
+  sf_status: function(text) { document.getElementById('status').textContent = UTF8ToString(text); },
+  sf_title: function(text) { document.title = UTF8ToString(text); },
+  sf_alert: function(title, message, button) {
+    var dialog = document.getElementById('error');
+    document.getElementById('error-title').textContent = UTF8ToString(title);
+    document.getElementById('error-message').textContent = UTF8ToString(message);
+    document.getElementById('error-ok').textContent = UTF8ToString(button);
+    if (!dialog.sfListening) {
+      dialog.sfListening = true;
+      dialog.addEventListener('close', function() { _sf_error_closed(); });
+    }
+    dialog.showModal();
+  },
+});
