@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/qt_color.h"
@@ -208,7 +209,12 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 }
 
 void TCanvas::Changed(const QRect& rect) {
-    if (surface_ != nullptr) {
-        surface_->update(rect);
+    if (surface_ == nullptr) {
+        return;
     }
+    // At a fractional device pixel ratio Qt rounds the rectangle to device pixels, and a
+    // device pixel that the rectangle only partly covers may be left out of the repaint
+    // though its colour comes from inside it: one more pixel on each side covers it.
+    const qreal ratio = surface_->devicePixelRatioF();
+    surface_->update(ratio == std::floor(ratio) ? rect : rect.adjusted(-1, -1, 1, 1));
 }

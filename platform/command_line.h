@@ -27,8 +27,8 @@ public:
     void AddFlag(std::string_view name, std::string_view description);
 
     /// Reads the arguments (argv[0] is the program). Returns the status to exit with when
-    /// the program ends here: 0 after printing the help or the version on standard output,
-    /// 2 after printing what is wrong (an unknown option, a missing value, an argument that is
+    /// the program ends here: 0 after printing the help or the version on standard output
+    /// (1 when that output could not be written), 2 after printing what is wrong (an unknown option, a missing value, an argument that is
     /// no option) on standard error. Returns nothing when the program goes on.
     std::optional<int> Parse(const std::vector<std::string>& arguments);
 
@@ -42,7 +42,8 @@ public:
     /// The X display Qt was told to use with -display, empty when none was named.
     std::string Display() const { return Value("display"); }
 
-    /// Prints "name: message" on standard error and returns `status`.
+    /// Prints "name: message" on standard error and returns `status`. Control characters
+    /// in the message are shown escaped; a part that repeats input should be EchoText'ed.
     int Report(std::string_view message, int status) const;
     /// Prints "name: message" on standard error and returns 2, the status of a usage error.
     int UsageError(std::string_view message) const { return Report(message, 2); }
@@ -51,6 +52,9 @@ public:
     std::string HelpText() const;
 
 private:
+    // 0 when standard output took all that was printed, else 1 after saying why.
+    int Written() const;
+
     std::string name_;
     std::string version_;
     std::unique_ptr<QCommandLineParser> parser_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/echo_text.h"
 #include "platform/spin_edit.h"
 #include "window/simulation_form.h"
 
@@ -69,8 +70,8 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
             ranges += (ranges.empty() ? "" : ", ") + std::string(value.name) + " " +
                       RangeText(value.range);
         }
-        return prefix + "\"" + std::string(text) + "\" is not five integers X,Y,VX,VY,R (" +
-               ranges + ")";
+        return prefix + "\"" + EchoText(text) + "\" is not five integers X,Y,VX,VY,R (" + ranges +
+               ")";
     }
     TStartValues read{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -80,11 +81,12 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
         // end of it, which is outside every range, and the message shows the text as given.
         const std::optional<int> number = TSpinEdit::ParseInteger(field);
         if (!number) {
-            return prefix + value.name + " \"" + field + "\" is not an integer in " +
+            return prefix + value.name + " \"" + EchoText(field) + "\" is not an integer in " +
                    RangeText(value.range);
         }
         if (*number < value.range.minValue || *number > value.range.maxValue) {
-            return prefix + value.name + " " + field + " is outside " + RangeText(value.range);
+            return prefix + value.name + " " + EchoText(field) + " is outside " +
+                   RangeText(value.range);
         }
         read[i] = *number;
     }

@@ -1,11 +1,13 @@
 // The program entry: the ball set, the application, the window, the message loop.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/display.h"
+#include "platform/scale_factor.h"
 #include "window/command_line.h"
 #include "window/simulation_form.h"
 
@@ -29,19 +31,31 @@ int main(int argc, char* argv[]) {
     if (const auto status = commandLine.Parse(std::vector<std::string>(argv, argv + argc))) {
         return *status;
     }
+    // Before Qt reads it: at 0 or nan Qt waits with no window, at -1 it opens a black one.
+    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
+        if (const auto problem = ScaleFactorProblem(factor)) {
+            return commandLine.UsageError(*problem);
+        }
+    }
     TProgramOptions options;
     if (const auto error = ReadProgramOptions(commandLine, options)) {
         return commandLine.UsageError(*error);
     }
-    if (const std::string reason = NoDisplayReason(commandLine.Platform(), commandLine.Display());
-        !reason.empty()) {
+    if (const auto reason = NoDisplayReason(commandLine.Platform(), commandLine.Display())) {
         return commandLine.Report(
-            "no display: " + reason + ". It needs a desktop session, or ssh -X.", 1);
+            "no display: " + *reason + ". It needs a desktop session, or ssh -X.", 1);
     }
 
     TApplication::SetDesktopFileName(kName);  // the Wayland app id: the desktop entry's name
     Application.Initialize(argc, argv);       // 2.
     Application.CreateForm(SimulationForm);   // 3. The window, then its OnCreate.
+    if (const double ratio = SimulationForm->ScaleFactor(); ratio < 1) {
+        // Qt draws its widgets wrongly below 1, whatever sets it (a variable, a screen's DPI).
+        std::fprintf(stderr,
+                     "%s: warning: the scale factor %g is below 1, where Qt draws parts of the "
+                     "window wrongly\n",
+                     kName, ratio);
+    }
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
     if (options.start) {

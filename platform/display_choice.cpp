@@ -1,0 +1,77 @@
+#include "platform/display_choice.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return text;
+}
+
+std::vector<std::string> Split(const std::string& list, char separator) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (begin <= list.size()) {
+        const std::size_t end = std::min(list.find(separator, begin), list.size());
+        if (end > begin) {
+            parts.push_back(list.substr(begin, end - begin));
+        }
+        begin = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> PlatformsToTry(const TDisplayEnvironment& environment) {
+    std::string names = "xcb";
+    if (environment.sessionType == "wayland") {
+        // Qt 6.4 stays on X under GNOME's Wayland session unless told otherwise.
+        const std::string desktops =
+            Lower(environment.currentDesktop + ":" + environment.sessionDesktop);
+        if (desktops.find("gnome") == std::string::npos) {
+            names = "wayland;xcb";
+        }
+    }
+    if (!environment.qtQpaPlatform.empty()) {
+        names = environment.qtQpaPlatform;
+    }
+    if (!environment.platformArgument.empty()) {
+        names = environment.platformArgument;
+    }
+    std::vector<std::string> platforms;
+    for (const std::string& name : Split(names, ';')) {
+        platforms.push_back(name.substr(0, name.find(':')));  // without its ":options"
+    }
+    return platforms;
+}
+
+std::optional<std::string> XDisplayProblem(std::string_view named, const TXOutcome& outcome) {
+    const std::string display(named);
+    switch (outcome.kind) {
+        case TXOutcome::Kind::NotChecked:
+            return std::nullopt;  // Qt tries, and says itself what fails
+        case TXOutcome::Kind::NoAnswer:
+            return "the X display " + display + " does not answer";
+        case TXOutcome::Kind::Opened:
+            if (outcome.paintable) {
+                return std::nullopt;
+            }
+            return "the X display " + display + " has a " + std::to_string(outcome.depth) +
+                   "-bit screen, on which Qt cannot paint (it needs 15 bits or more in true "
+                   "colour)";
+        case TXOutcome::Kind::Failed:
+            break;
+    }
+    if (outcome.badName) {
+        return display + " names no X display";
+    }
+    if (!outcome.said.empty()) {
+        return "the X display " + display + " refused the connection (" + outcome.said + ")";
+    }
+    return "the X display " + display + " cannot be opened";
+}
