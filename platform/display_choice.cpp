@@ -61,9 +61,9 @@ std::optional<std::string> XDisplayProblem(std::string_view named, const TXOutco
             if (outcome.paintable) {
                 return std::nullopt;
             }
-            return "the X display " + display + " has a " + std::to_string(outcome.depth) +
-                   "-bit screen, on which Qt cannot paint (it needs 15 bits or more in true "
-                   "colour)";
+            return "the X display " + display + " has a screen " + std::to_string(outcome.depth) +
+                   " bits deep, on which Qt cannot paint (it needs true colour of 15 bits or "
+                   "more)";
         case TXOutcome::Kind::Failed:
             break;
     }

@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
     if (const double ratio = SimulationForm->ScaleFactor(); ratio < 1) {
         // Qt draws its widgets wrongly below 1, whatever sets it (a variable, a screen's DPI).
         std::fprintf(stderr,
-                     "%s: warning: the scale factor %g is below 1, where Qt draws parts of the "
+                     "%s: warning: the scale factor %.3g is below 1, where Qt draws parts of the "
                      "window wrongly\n",
                      kName, ratio);
     }
