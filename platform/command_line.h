@@ -28,8 +28,9 @@ public:
 
     /// Reads the arguments (argv[0] is the program). Returns the status to exit with when
     /// the program ends here: 0 after printing the help or the version on standard output
-    /// (1 when that output could not be written), 2 after printing what is wrong (an unknown option, a missing value, an argument that is
-    /// no option) on standard error. Returns nothing when the program goes on.
+    /// (1 when that output could not be written), 2 after printing what is wrong (an unknown
+    /// option, a missing value, an argument that is no option) on standard error. Returns nothing
+    /// when the program goes on.
     std::optional<int> Parse(const std::vector<std::string>& arguments);
 
     /// Whether the option was given.

@@ -11,11 +11,11 @@
 /// What the choice of window system reads from the command line and the environment; an
 /// empty string is an unset variable.
 struct TDisplayEnvironment {
-    std::string platformArgument;  ///< -platform
-    std::string qtQpaPlatform;     ///< QT_QPA_PLATFORM
-    std::string sessionType;       ///< XDG_SESSION_TYPE
-    std::string currentDesktop;    ///< XDG_CURRENT_DESKTOP
-    std::string sessionDesktop;    ///< XDG_SESSION_DESKTOP
+    std::string platformArgument{};  ///< -platform
+    std::string qtQpaPlatform{};     ///< QT_QPA_PLATFORM
+    std::string sessionType{};       ///< XDG_SESSION_TYPE
+    std::string currentDesktop{};    ///< XDG_CURRENT_DESKTOP
+    std::string sessionDesktop{};    ///< XDG_SESSION_DESKTOP
 };
 
 /// The platform plugins Qt tries, in its order, without their ":options": the -platform
@@ -34,7 +34,7 @@ struct TXOutcome {
     };
     Kind kind = Kind::NotChecked;
     bool badName = false;    ///< when Failed: the display's name could not be read
-    std::string said;        ///< libxcb's message (the server's reason for a refusal)
+    std::string said{};      ///< libxcb's message (the server's reason for a refusal)
     int depth = 0;           ///< the screen's depth in bits, when Opened
     bool paintable = false;  ///< whether the screen has a visual that Qt can paint, when Opened
 };

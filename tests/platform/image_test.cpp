@@ -112,3 +112,19 @@ TEST_F(ImageOnForm, ACanvasChangeRepaintsOnlyTheRectangleItTouched) {
         << recorder.painted.boundingRect().height();
     EXPECT_TRUE(expected.subtracted(recorder.painted).isEmpty());
 }
+
+TEST_F(ImageOnForm, TheBitmapGrowsNoLargerThanAScreenCanShow) {
+    // The offscreen platform knows no real screens: the cap is 16384 × 16384.
+    EXPECT_EQ(TImage::MaxBitmapSize(), std::make_pair(16384, 16384));
+    TCanvas& canvas = image.Canvas();
+    image.SetBitmapSize(20000, 3);
+    EXPECT_EQ(image.BitmapWidth(), 16384);
+    EXPECT_EQ(image.BitmapHeight(), 3);
+    canvas.SetPixel(16383, 2, clBlack);
+    EXPECT_EQ(canvas.Pixel(16383, 2), clBlack);
+    canvas.SetPixel(16384, 2, clBlack);  // beyond the cap: dropped, as beyond any bitmap
+    EXPECT_EQ(canvas.Pixel(16384, 2), TCanvas::clInvalidPixel);
+    image.SetBitmapSize(1, 40000);
+    EXPECT_EQ(image.BitmapWidth(), 1);
+    EXPECT_EQ(image.BitmapHeight(), 16384);
+}

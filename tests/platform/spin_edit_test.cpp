@@ -311,3 +311,14 @@ TEST_F(SpinEditOnForm, FocusArrivingOtherThanByAClickSelectsTheText) {
     ASSERT_EQ(QApplication::focusWidget(), Box());
     EXPECT_FALSE(Edit()->hasSelectedText());
 }
+
+TEST_F(SpinEditOnForm, ADisabledSpinEditTakesNoValueFromAScreenReader) {
+    spinEdit.SetEnabled(false);
+    QAccessibleInterface* accessible = Accessible();
+    accessible->valueInterface()->setCurrentValue(300.0);
+    EXPECT_EQ(spinEdit.Text(), "100");
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(spinEdit.Text(), "100");
+}
