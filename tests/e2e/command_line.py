@@ -71,7 +71,7 @@ def slow_x_server(delay):
                 except OSError:
                     return
                 time.sleep(delay)
-                reason = b"too slow"
+                reason = b"too\x1b[31m slow"  # a server's words, shown safely
                 padded = reason + b"\0" * (-len(reason) % 4)
                 # a failed connection setup: status 0, the reason's length, protocol 11.0
                 client.sendall(bytes([0, len(reason)]) + (11).to_bytes(2, "little")
@@ -110,8 +110,9 @@ def main():
     cases = [
         # (what, arguments, environment, status, stdout starts with, stderr line)
         ("help", ["--help"], {}, 0, "Usage: simulationsfeld [options]", None),
-        ("range ends", ["--ball1", "0,0,-20,-20,1", "--ball2", "521,477,20,20,100",
-                        "-platform", "offscreen", "--version"], {}, 0, "simulationsfeld 1.", None),
+        # Taken: the program goes on to look for a display.
+        ("range ends", ["--ball1", "0,0,-20,-20,1", "--ball2", "521,477,20,20,100"], {}, 1, "",
+         usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
         ("unknown platform", ["-platform", "bogus"], {}, 1, "", QTS_OWN),
         ("escape in a value", ["--ball1", "1\x1b[31m,2,3,4,5"], {}, 2, "",
          usage + '--ball1: x "1\\e[31m" is not an integer in 0..521'),
@@ -134,7 +135,7 @@ def main():
          usage + "QT_SCALE_FACTOR=big is not a number: give a scale factor such as 1.5"),
         ("slow display", [], {"DISPLAY": f"127.0.0.1:{slow_number}"}, 1, "",
          usage + f"no display: the X display DISPLAY=127.0.0.1:{slow_number} refused the "
-         "connection (too slow)" + NO_DISPLAY_HINT),
+         "connection (too\\e[31m slow)" + NO_DISPLAY_HINT),
         ("short help", ["-h"], {}, 0, "Usage: simulationsfeld [options]", None),
         ("version", ["--version"], {}, 0, "simulationsfeld 1.", None),
         ("unknown option", ["--bogus"], {}, 2, "", usage + "Unknown option 'bogus'."),
@@ -156,6 +157,9 @@ def main():
          usage + '--ball2: y "" is not an integer in 0..477'),
         ("four values", ["--ball1", "100,210,8,0"], {}, 2, "",
          usage + '--ball1: "100,210,8,0" is not five integers X,Y,VX,VY,R '
+         "(x 0..521, y 0..477, vx -20..20, vy -20..20, r 1..100)"),
+        ("six values", ["--ball2", "400,190,-8,0,16,1"], {}, 2, "",
+         usage + '--ball2: "400,190,-8,0,16,1" is not five integers X,Y,VX,VY,R '
          "(x 0..521, y 0..477, vx -20..20, vy -20..20, r 1..100)"),
         ("bad value before no display", ["--ball1", "1,2,3,4,500", "--start"], {}, 2, "",
          usage + "--ball1: r 500 is outside 1..100"),
@@ -201,17 +205,27 @@ def main():
             failures.append(f"{what} ({' '.join(args)}): " + "; ".join(problems))
     silent.close()
     slow.close()
-    # Output that cannot be written: a full device, a closed standard output.
+    # Output that cannot be written: a full device, a closed standard output, a terminal that
+    # has gone (line-buffered: the failed write comes before the last flush, which succeeds).
+    master, hung_up = os.openpty()
+    os.close(master)
     for what, args, stdout in (("help to a full disk", ["--help"], "full"),
                                ("help-all to a full disk", ["--help-all"], "full"),
-                               ("version to a closed output", ["--version"], "closed")):
-        target = open("/dev/full", "w") if stdout == "full" else subprocess.DEVNULL
+                               ("version to a closed output", ["--version"], "closed"),
+                               ("help to a hung-up terminal", ["--help"], "hung-up")):
+        if stdout == "full":
+            target = open("/dev/full", "w")
+        elif stdout == "hung-up":
+            target = hung_up
+        else:
+            target = subprocess.DEVNULL
         preexec = (lambda: os.close(1)) if stdout == "closed" else None
         run = subprocess.run([program, *args], env={}, stdout=target, stderr=subprocess.PIPE,
                              text=True, timeout=30, preexec_fn=preexec)
         if run.returncode != 1 or not run.stderr.startswith("simulationsfeld: write error: "):
             failures.append(f"{what}: status {run.returncode}, said {run.stderr!r}, expected 1 "
                             "and a write error")
+    os.close(hung_up)
     cores = [name for name in os.listdir(runtime) if name.startswith("core")]
     shutil.rmtree(runtime, ignore_errors=True)
     if cores:
