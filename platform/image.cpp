@@ -19,8 +19,9 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/event_watcher.h"
+#include "platform/qt_aligned_drawing.h"
 
-namespace {
+namespace platform_detail {
 
 // At a whole device pixel ratio Qt maps every logical pixel onto the same square of device
 // pixels whatever part of the bitmap it draws. At a fractional one, Qt's scaled drawing
@@ -63,6 +64,10 @@ void DrawAligned(QPainter& painter, const QImage& bitmap, const QRect& part, QSi
     painter.drawImage(QPointF(left / ratio, top / ratio), device);
 }
 
+}  // namespace platform_detail
+
+namespace {
+
 // Paints the parts of the bitmap that Qt asks for: after a canvas change, only the
 // rectangles that the change touched.
 class ImageWidget final : public QWidget {
@@ -80,7 +85,8 @@ protected:
         const bool whole = ratio == std::floor(ratio);
         for (const QRect& rect : event->region()) {
             if (!whole) {
-                DrawAligned(painter, *bitmap, rect, bitmap->size().boundedTo(size()), ratio);
+                platform_detail::DrawAligned(painter, *bitmap, rect,
+                                             bitmap->size().boundedTo(size()), ratio);
                 continue;
             }
             const QRect part = rect & bitmap->rect();
