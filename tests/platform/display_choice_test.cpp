@@ -44,25 +44,38 @@ TEST(PlatformsToTry, FollowTheArgumentThenTheVariableThenTheSessionInQtsOrder) {
 
 TEST(XDisplayProblem, NamesTheCauseOrNothingWhenTheDisplayWorksOrCouldNotBeChecked) {
     using Kind = TXOutcome::Kind;
+    // Plain fields, the outcome built from them: g++ 12 at -O3 warns falsely (-Wmaybe-
+    // uninitialized) about a string member left to its default in a designated initializer.
     struct Case {
-        TXOutcome outcome;
-        std::optional<std::string> problem;
+        Kind kind;
+        bool badName;
+        const char* said;
+        int depth;
+        bool paintable;
+        const char* problem;  // nullptr: none
     };
     const Case cases[] = {
-        {{.kind = Kind::Opened, .depth = 24, .paintable = true}, std::nullopt},
-        {{.kind = Kind::NotChecked}, std::nullopt},  // Qt tries and says what fails
-        {{.kind = Kind::NoAnswer}, "the X display :5 does not answer"},
-        {{.kind = Kind::Failed, .badName = true}, ":5 names no X display"},
-        {{.kind = Kind::Failed, .said = "No protocol specified"},
+        {Kind::Opened, false, "", 24, true, nullptr},
+        {Kind::NotChecked, false, "", 0, false, nullptr},  // Qt tries and says what fails
+        {Kind::NoAnswer, false, "", 0, false, "the X display :5 does not answer"},
+        {Kind::Failed, true, "", 0, false, ":5 names no X display"},
+        {Kind::Failed, false, "No protocol specified", 0, false,
          "the X display :5 refused the connection (No protocol specified)"},
-        {{.kind = Kind::Failed}, "the X display :5 cannot be opened"},
-        {{.kind = Kind::Opened, .depth = 8, .paintable = false},
+        {Kind::Failed, false, "", 0, false, "the X display :5 cannot be opened"},
+        {Kind::Opened, false, "", 8, false,
          "the X display :5 has a screen 8 bits deep, on which Qt cannot paint (it needs true "
          "colour of 15 bits or more)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(XDisplayProblem(":5", c.outcome), c.problem)
-            << "kind " << static_cast<int>(c.outcome.kind);
+        TXOutcome outcome;
+        outcome.kind = c.kind;
+        outcome.badName = c.badName;
+        outcome.said = c.said;
+        outcome.depth = c.depth;
+        outcome.paintable = c.paintable;
+        const std::optional<std::string> expected =
+            c.problem != nullptr ? std::optional<std::string>(c.problem) : std::nullopt;
+        EXPECT_EQ(XDisplayProblem(":5", outcome), expected) << "kind " << static_cast<int>(c.kind);
     }
 }
 
