@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/qt_color.h"
@@ -60,8 +61,14 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
     Changed({x, y, 1, 1});
 }
 
-void TCanvas::Changed(const raster::TPixelRect& rect) {
-    if (surface_ != nullptr && !rect.Empty()) {
-        surface_->update(QRect(rect.left, rect.top, rect.width, rect.height));
+void TCanvas::Changed(const raster::TPixelRect& changed) {
+    if (surface_ == nullptr || changed.Empty()) {
+        return;
     }
+    const QRect rect(changed.left, changed.top, changed.width, changed.height);
+    // At a fractional device pixel ratio Qt rounds the rectangle to device pixels, and a
+    // device pixel that the rectangle only partly covers may be left out of the repaint
+    // though its colour comes from inside it: one more pixel on each side covers it.
+    const qreal ratio = surface_->devicePixelRatioF();
+    surface_->update(ratio == std::floor(ratio) ? rect : rect.adjusted(-1, -1, 1, 1));
 }

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/echo_text.h"
 #include "platform/qt_string.h"
 #include "platform/qt_translation.h"
 #include "platform/translation.h"
@@ -86,8 +89,15 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
     }
     if (!parser_->parse(list)) {
         // Qt's own message, as QCommandLineParser::process prints it, but with the status of
-        // a usage error.
-        return UsageError(parser_->errorText().toStdString());
+        // a usage error, and what was typed made safe to show.
+        std::string message = parser_->errorText().toStdString();
+        for (const QString& unknown : parser_->unknownOptionNames()) {
+            const std::string typed = unknown.toStdString();
+            if (const std::size_t at = message.find(typed); at != std::string::npos) {
+                message.replace(at, typed.size(), EchoText(typed));
+            }
+        }
+        return UsageError(message);
     }
     if (parser_->isSet("help") || parser_->isSet("help-all")) {
         std::fputs(HelpText().c_str(), stdout);
@@ -121,15 +131,15 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
             text.append("\n");
             std::fputs(text.c_str(), stdout);
         }
-        return 0;
+        return Written();
     }
     if (parser_->isSet("version")) {
         std::printf("%s %s\n", name_.c_str(), version_.c_str());
-        return 0;
+        return Written();
     }
     if (const QStringList rest = parser_->positionalArguments(); !rest.isEmpty()) {
         return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
-                                     {rest.first().toStdString()}));
+                                     {EchoText(rest.first().toStdString())}));
     }
     return std::nullopt;
 }
@@ -143,9 +153,26 @@ std::string TCommandLine::Value(std::string_view name) const {
 }
 
 int TCommandLine::Report(std::string_view message, int status) const {
-    std::fprintf(stderr, "%s: %.*s\n", name_.c_str(), static_cast<int>(message.size()),
-                 message.data());
+    // The parts that repeat input are cut where they are made; no control character of the
+    // whole reaches the terminal.
+    const std::string line = EscapeControls(message);
+    std::fprintf(stderr, "%s: %s\n", name_.c_str(), line.c_str());
     return status;
+}
+
+int TCommandLine::Written() const {
+    // As GNU tools do: output that did not arrive (a full disk, a closed standard output)
+    // is a failure, told where that still works.
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fflush(stdout) != 0 || failed) {
+        const int error = errno;
+        const std::string cause =
+            failed && error == 0 ? Translate("CommandLine", "output failed") : std::strerror(error);
+        std::fprintf(stderr, "%s: %s\n", name_.c_str(),
+                     Substitute(Translate("CommandLine", "write error: %1"), {cause}).c_str());
+        return 1;
+    }
+    return 0;
 }
 
 std::string TCommandLine::HelpText() const {

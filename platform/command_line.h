@@ -30,10 +30,11 @@ public:
     void AddFlag(std::string_view name, std::string_view description);
 
     /// Reads the arguments (argv[0] is the program). Returns the status to exit with when
-    /// the program ends here: 0 after printing the help or the version on standard output,
-    /// 2 after printing what is wrong (an unknown option, a missing value, an argument that is
-    /// no option) on standard error. Returns nothing when the program goes on. Until it
-    /// returns, no application object may be created: Qt's texts come through a stand-in one.
+    /// the program ends here: 0 after printing the help or the version on standard output
+    /// (1 when that output could not be written), 2 after printing what is wrong (an unknown
+    /// option, a missing value, an argument that is no option) on standard error. Returns nothing
+    /// when the program goes on. Until it returns, no application object may be created: Qt's
+    /// texts come through a stand-in one.
     std::optional<int> Parse(const std::vector<std::string>& arguments);
 
     /// Whether the option was given.
@@ -46,7 +47,8 @@ public:
     /// The X display Qt was told to use with -display, empty when none was named.
     std::string Display() const { return Value("display"); }
 
-    /// Prints "name: message" on standard error and returns `status`.
+    /// Prints "name: message" on standard error and returns `status`. Control characters
+    /// in the message are shown escaped; a part that repeats input should be EchoText'ed.
     int Report(std::string_view message, int status) const;
     /// Prints "name: message" on standard error and returns 2, the status of a usage error.
     int UsageError(std::string_view message) const { return Report(message, 2); }
@@ -56,6 +58,9 @@ public:
 
 private:
     std::optional<int> ParseArguments(const std::vector<std::string>& arguments);
+
+    // 0 when standard output took all that was printed, else 1 after saying why.
+    int Written() const;
 
     // Qt's own texts in the program's language, from the constructor to the end of Parse.
     std::unique_ptr<platform_detail::TQtTranslationScope> qtTexts_;

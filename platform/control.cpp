@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/event_watcher.h"
 #include "platform/qt_string.h"
@@ -135,6 +137,17 @@ TWinControl::TWinControl(TWinControl* parent, QWidget* widget)
 // The watcher goes first: the widget outlives this part of the object by a little, and
 // must not call back into it.
 TWinControl::~TWinControl() {
+    // Deleting the widget deletes the children's widgets and watchers with it, under the
+    // controls that still own them: each would fail later, in its own destructor. The rule
+    // is children first (a form declares its controls after their parents); broken, it
+    // stops here, at the cause, in every build.
+    if (!controls_.empty()) {
+        std::fprintf(stderr,
+                     "TWinControl destroyed before its %zu child control(s): destroy the "
+                     "children first\n",
+                     controls_.size());
+        std::abort();
+    }
     delete resizeWatcher_;
 }
 

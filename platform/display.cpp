@@ -1,5 +1,8 @@
 #include "platform/display.h"
 
+#include "platform/display_choice.h"
+#include "platform/echo_text.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/translation.h"
@@ -29,88 +33,63 @@ std::string Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+// The screen's depth, and whether it has a visual that Qt's raster engine paints on: true
+// (or direct) colour of 15 bits or more. An 8-bit PseudoColor screen has none, and Qt's
+// window on it stays black.
+void DescribeScreen(xcb_connection_t* connection, int screenNumber, char record[2]) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
     }
-    return text;
-}
-
-std::vector<std::string> Split(const std::string& list, char separator) {
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    while (begin <= list.size()) {
-        const std::size_t end = std::min(list.find(separator, begin), list.size());
-        if (end > begin) {
-            parts.push_back(list.substr(begin, end - begin));
+    if (screens.rem == 0) {
+        return;
+    }
+    const xcb_screen_t* screen = screens.data;
+    record[0] = static_cast<char>(screen->root_depth);
+    for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        if (depths.data->depth < 15) {
+            continue;
         }
-        begin = end + 1;
-    }
-    return parts;
-}
-
-// The platform plugins Qt tries, in order, as QGuiApplication chooses them on this system.
-// Where it is not sure of Qt's choice it takes one more: a window system wrongly taken to
-// work leaves Qt's own failure as before, one wrongly taken to fail would stop a program
-// that runs.
-std::vector<std::string> PlatformCandidates(std::string_view platform) {
-    std::string names = "xcb";
-    const std::string session = Environment("XDG_SESSION_TYPE");
-    if (session == "wayland") {
-        // Qt 6.4 stays on X under GNOME's Wayland session unless told otherwise.
-        const std::string desktops =
-            Lower(Environment("XDG_CURRENT_DESKTOP") + ":" + Environment("XDG_SESSION_DESKTOP"));
-        if (desktops.find("gnome") == std::string::npos) {
-            names = "wayland;xcb";
+        for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data);
+             visuals.rem > 0; xcb_visualtype_next(&visuals)) {
+            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                visuals.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) {
+                record[1] = 1;
+            }
         }
     }
-    if (const std::string fromEnvironment = Environment("QT_QPA_PLATFORM");
-        !fromEnvironment.empty()) {
-        names = fromEnvironment;
-    }
-    if (!platform.empty()) {
-        names = std::string(platform);
-    }
-    std::vector<std::string> candidates;
-    for (const std::string& name : Split(names, ';')) {
-        candidates.push_back(name.substr(0, name.find(':')));  // without its ":options"
-    }
-    return candidates;
 }
-
-// What opening an X display came to.
-struct XOutcome {
-    int error = XCB_CONN_ERROR;  // 0 when it opened, else libxcb's error code
-    bool answered = false;       // false when the server did not answer in time
-    std::string said;            // what libxcb printed (the server's reason for a refusal)
-};
 
 // Opens the X display in a child process, so that a server which never answers can be
 // given up on. The child's standard error comes back through the pipe too: libxcb prints
 // the server's reason for refusing a connection there, and it belongs in our one line.
-XOutcome OpenXDisplay(const std::string& display) {
-    XOutcome outcome;
+TXOutcome OpenXDisplay(const std::string& display) {
+    TXOutcome outcome;  // not checked, unless the child tells
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) {
-        outcome.answered = true;
         return outcome;
     }
     const pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
-        outcome.answered = true;
         return outcome;
     }
     if (child == 0) {
         close(channel[0]);
         dup2(channel[1], STDERR_FILENO);
-        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-        // The last byte is the outcome. No xcb_disconnect, no atexit handlers: the process
-        // ends, and the server sees the connection close.
-        const auto error = static_cast<char>(xcb_connection_has_error(connection));
-        const ssize_t written = write(channel[1], &error, 1);
-        _exit(written == 1 ? 0 : 1);
+        int screenNumber = 0;
+        xcb_connection_t* connection = xcb_connect(display.c_str(), &screenNumber);
+        // The last three bytes are the outcome: the screen's depth, whether it can be painted
+        // on, and the error. No xcb_disconnect, no atexit handlers: the process ends, and the
+        // server sees the connection close.
+        char record[3] = {0, 0, static_cast<char>(xcb_connection_has_error(connection))};
+        if (record[2] == 0) {
+            DescribeScreen(connection, screenNumber, record);
+        }
+        const ssize_t written = write(channel[1], record, sizeof(record));
+        _exit(written == sizeof(record) ? 0 : 1);
     }
     close(channel[1]);
     std::string received;
@@ -142,10 +121,18 @@ XOutcome OpenXDisplay(const std::string& display) {
     close(channel[0]);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    outcome.answered = ended;
-    if (ended && !received.empty()) {
-        outcome.error = static_cast<unsigned char>(received.back());
-        received.pop_back();
+    if (!ended) {
+        outcome.kind = TXOutcome::Kind::NoAnswer;
+    } else if (received.size() >= 3) {
+        const auto byte = [&received](std::size_t fromEnd) {
+            return static_cast<unsigned char>(received[received.size() - fromEnd]);
+        };
+        const int error = byte(1);
+        outcome.kind = error == 0 ? TXOutcome::Kind::Opened : TXOutcome::Kind::Failed;
+        outcome.badName = error == XCB_CONN_CLOSED_PARSE_ERR;
+        outcome.paintable = byte(2) != 0;
+        outcome.depth = byte(3);
+        received.resize(received.size() - 3);
         // Its first line, without the blank lines around it.
         const std::size_t first = received.find_first_not_of(" \n");
         if (first != std::string::npos) {
@@ -155,31 +142,18 @@ XOutcome OpenXDisplay(const std::string& display) {
     return outcome;
 }
 
-std::string XReason(std::string_view displayArgument) {
+std::optional<std::string> XReason(std::string_view displayArgument) {
     const std::string display =
         displayArgument.empty() ? Environment("DISPLAY") : std::string(displayArgument);
-    const std::string named = displayArgument.empty() ? "DISPLAY=" + display : display;
     if (display.empty()) {
         return Translate("Display", "DISPLAY is not set");
     }
-    const XOutcome outcome = OpenXDisplay(display);
-    if (!outcome.answered) {
-        return Substitute(Translate("Display", "the X display %1 does not answer"), {named});
-    }
-    if (outcome.error == 0) {
-        return "";
-    }
-    if (outcome.error == XCB_CONN_CLOSED_PARSE_ERR) {
-        return Substitute(Translate("Display", "%1 names no X display"), {named});
-    }
-    if (!outcome.said.empty()) {
-        return Substitute(Translate("Display", "the X display %1 refused the connection (%2)"),
-                          {named, outcome.said});
-    }
-    return Substitute(Translate("Display", "the X display %1 cannot be opened"), {named});
+    const std::string shown = EchoText(display);
+    return XDisplayProblem(displayArgument.empty() ? "DISPLAY=" + shown : shown,
+                           OpenXDisplay(display));
 }
 
-std::string WaylandReason() {
+std::optional<std::string> WaylandReason() {
     std::string name = Environment("WAYLAND_DISPLAY");
     if (name.empty()) {
         name = "wayland-0";  // what the Wayland client library takes then
@@ -196,37 +170,46 @@ std::string WaylandReason() {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof(address.sun_path)) {
-        return Substitute(Translate("Display", "the Wayland socket path %1 is too long"), {path});
+        return Substitute(Translate("Display", "the Wayland socket path %1 is too long"),
+                          {EchoText(path)});
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0) {
-        return Substitute(Translate("Display", "no socket for Wayland: %1"),
-                          {std::strerror(errno)});
+        return std::nullopt;  // the check cannot run: Qt tries, and says what fails
     }
     const bool connected =
         connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     close(socketFd);
-    return connected
-               ? ""
-               : Substitute(Translate("Display", "no Wayland compositor answers at %1"), {path});
+    if (connected) {
+        return std::nullopt;
+    }
+    return Substitute(Translate("Display", "no Wayland compositor answers at %1"),
+                      {EchoText(path)});
 }
 
 }  // namespace
 
-std::string NoDisplayReason(std::string_view platform, std::string_view display) {
-    std::string reasons;
-    for (const std::string& candidate : PlatformCandidates(platform)) {
-        std::string reason;
-        if (candidate == "xcb") {
-            reason = XReason(display);
-        } else if (candidate.starts_with("wayland")) {
-            reason = WaylandReason();
+std::optional<std::string> NoDisplayReason(std::string_view platform, std::string_view display) {
+    try {
+        const TDisplayEnvironment environment{
+            std::string(platform), Environment("QT_QPA_PLATFORM"), Environment("XDG_SESSION_TYPE"),
+            Environment("XDG_CURRENT_DESKTOP"), Environment("XDG_SESSION_DESKTOP")};
+        std::string reasons;
+        for (const std::string& candidate : PlatformsToTry(environment)) {
+            std::optional<std::string> reason;
+            if (candidate == "xcb") {
+                reason = XReason(display);
+            } else if (candidate.starts_with("wayland")) {
+                reason = WaylandReason();
+            }
+            if (!reason) {
+                return std::nullopt;
+            }
+            reasons += (reasons.empty() ? "" : "; ") + *reason;
         }
-        if (reason.empty()) {
-            return "";
-        }
-        reasons += (reasons.empty() ? "" : "; ") + reason;
+        return reasons.empty() ? Translate("Display", "no window system to try") : reasons;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // the check cannot run: Qt tries, and says what fails
     }
-    return reasons.empty() ? Translate("Display", "no window system to try") : reasons;
 }

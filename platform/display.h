@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 /// Wayland compositor's socket (WAYLAND_DISPLAY in XDG_RUNTIME_DIR) is connected to. Window
 /// systems it does not know (offscreen, vnc, ...) are taken to work, and so is any one when
 /// several are named and one of them answers.
-/// Returns why none of them can be used, as a short phrase ("DISPLAY is not set"), or an
-/// empty string when one can.
-std::string NoDisplayReason(std::string_view platform, std::string_view display);
+/// An X screen that Qt cannot paint on (8 bits deep) does not count. When the check itself
+/// cannot run (no process, pipe, socket or memory for it), the window systems are taken to
+/// work, and Qt says what fails.
+/// Returns why none of them can be used, as a short phrase ("DISPLAY is not set"), or
+/// nothing when one can.
+std::optional<std::string> NoDisplayReason(std::string_view platform, std::string_view display);

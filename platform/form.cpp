@@ -93,6 +93,10 @@ void TForm::Show() {
     Widget()->show();
 }
 
+double TForm::ScaleFactor() const {
+    return Widget()->devicePixelRatioF();
+}
+
 void TForm::Close() {
     Widget()->close();
 }

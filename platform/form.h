@@ -50,6 +50,10 @@ public:
     /// Shows the window.
     void Show();
 
+    /// Device pixels per pixel of the window's screen (Qt's scale factor, 1 on a plain
+    /// screen), as Qt draws the window.
+    double ScaleFactor() const;
+
     /// Closes the window; closing the main form ends the message loop.
     void Close();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/control.h"
 #include "platform/notify_event.h"
@@ -10,7 +11,8 @@ class TCanvas;
 
 /// A control that shows a bitmap from its top-left corner, unscaled, and repaints itself from
 /// it. The bitmap is created at the control's size, white, the first time Canvas is used;
-/// later changes of the control's size leave it as it is (OnResize may fit it).
+/// later changes of the control's size leave it as it is (OnResize may fit it). It is never
+/// larger than MaxBitmapSize: beyond that the control shows its parent's background.
 class TImage : public TControl {
 public:
     explicit TImage(TWinControl* parent);
@@ -19,9 +21,13 @@ public:
     /// The canvas of the bitmap; the first call creates the bitmap.
     TCanvas& Canvas();
 
-    /// Gives the bitmap a new size in pixels, creating it if there is none. The part that
-    /// both sizes share keeps its pixels; new pixels are white.
+    /// Gives the bitmap a new size in pixels, at most MaxBitmapSize, creating it if there is
+    /// none. The part that both sizes share keeps its pixels; new pixels are white.
     void SetBitmapSize(int width, int height);
+
+    /// The largest bitmap, width and height in pixels: the size of the virtual desktop (all
+    /// screens), or 16384 × 16384 where that is not known.
+    static std::pair<int, int> MaxBitmapSize();
 
     /// Whether the bitmap exists yet.
     bool HasBitmap() const { return bitmap_ != nullptr; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/echo_text.h"
 #include "platform/spin_edit.h"
 #include "platform/translation.h"
 #include "window/simulation_form.h"
@@ -75,7 +76,7 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
         }
         return prefix +
                Substitute(Translate("CommandLine", "\"%1\" is not five integers X,Y,VX,VY,R (%2)"),
-                          {text, ranges});
+                          {EchoText(text), ranges});
     }
     TStartValues read{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -87,11 +88,11 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
         if (!number) {
             return prefix +
                    Substitute(Translate("CommandLine", "%1 \"%2\" is not an integer in %3"),
-                              {value.name, field, RangeText(value.range)});
+                              {value.name, EchoText(field), RangeText(value.range)});
         }
         if (*number < value.range.minValue || *number > value.range.maxValue) {
             return prefix + Substitute(Translate("CommandLine", "%1 %2 is outside %3"),
-                                       {value.name, field, RangeText(value.range)});
+                                       {value.name, EchoText(field), RangeText(value.range)});
         }
         read[i] = *number;
     }

@@ -1,11 +1,13 @@
 // The program entry: the ball set, the application, the window, the message loop.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/display.h"
+#include "platform/scale_factor.h"
 #include "platform/translation.h"
 #include "window/command_line.h"
 #include "window/simulation_form.h"
@@ -33,22 +35,38 @@ int main(int argc, char* argv[]) {
     if (const auto status = commandLine.Parse(std::vector<std::string>(argv, argv + argc))) {
         return *status;
     }
+    // Before Qt reads it: at 0 or nan Qt waits with no window, at -1 it opens a black one.
+    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
+        if (const auto problem = ScaleFactorProblem(factor)) {
+            return commandLine.UsageError(*problem);
+        }
+    }
     TProgramOptions options;
     if (const auto error = ReadProgramOptions(commandLine, options)) {
         return commandLine.UsageError(*error);
     }
-    if (const std::string reason = NoDisplayReason(commandLine.Platform(), commandLine.Display());
-        !reason.empty()) {
+    if (const auto reason = NoDisplayReason(commandLine.Platform(), commandLine.Display())) {
         return commandLine.Report(
             Substitute(
                 Translate("CommandLine", "no display: %1. It needs a desktop session, or ssh -X."),
-                {reason}),
+                {*reason}),
             1);
     }
 
     TApplication::SetDesktopFileName(kName);  // the Wayland app id: the desktop entry's name
     Application.Initialize(argc, argv);       // 2.
     Application.CreateForm(SimulationForm);   // 3. The window, then its OnCreate.
+    if (const double ratio = SimulationForm->ScaleFactor(); ratio < 1) {
+        // Qt draws its widgets wrongly below 1, whatever sets it (a variable, a screen's DPI).
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.3g", ratio);
+        std::fprintf(stderr, "%s: %s\n", kName,
+                     Substitute(Translate("CommandLine",
+                                          "warning: the scale factor %1 is below 1, "
+                                          "where Qt draws parts of the window wrongly"),
+                                {shown})
+                         .c_str());
+    }
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
     if (options.start) {

@@ -106,9 +106,11 @@ TEST(Collide, CoincidentCentresNeedNoDivision) {
     Set(ball2, {200, 200, -1, 0, 10});
     ASSERT_NO_THROW(Collide(ball1, ball2));
     // Equal masses on a line taken as vertical: the x components are kept.
-    EXPECT_NEAR(ball1.vx, 1, 1e-6);
-    EXPECT_NEAR(ball2.vx, -1, 1e-6);
-    EXPECT_NEAR(ball1.vy, 0, 1e-6);
+    // Bit for bit: the line taken as the other vertical direction rounds differently.
+    EXPECT_EQ(ball1.vx, 0x1p+0f);
+    EXPECT_EQ(ball2.vx, -0x1p+0f);
+    EXPECT_EQ(ball1.vy, 0x1.777a5cp-22f);
+    EXPECT_EQ(ball2.vy, -0x1.99bc5cp-26f);
 }
 
 TEST(Collide, OverlappingBallsAreReflectedAgainOnTheNextTick) {

@@ -227,6 +227,15 @@ def run(reader, app, session):
           "no value-change event for the radius")
     check(reader.take_events("object:text-changed", radius1),
           "no text-changed event for the radius")
+    # A new text that holds the same integer is news to the text, not to the value: a screen
+    # reader that hears of a new value says the number again.
+    radius1.queryEditableText().setTextContents(" 036")
+    reader.wait("' 036' in ball 1's radius", lambda: reader.text(radius1) == " 036")
+    reader.pump(0.2)
+    check(reader.take_events("object:text-changed", radius1),
+          "no text-changed event for ' 036' in the radius")
+    same = reader.take_events("object:property-change:accessible-value", radius1)
+    check(not same, f"{len(same)} value-change events for ' 036' in a radius of 36")
 
     # An assistive tool writes 900 into ball 2's x, which never had the focus: Start uses 521,
     # the box shows it, and the field says where the balls are.

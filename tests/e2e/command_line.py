@@ -17,6 +17,7 @@ import tempfile
 import time
 
 NO_DISPLAY_HINT = ". It needs a desktop session, or ssh -X."
+QTS_OWN = object()  # Qt's own message, whatever it says
 
 
 def free_x_display():
@@ -48,6 +49,39 @@ def silent_x_server():
         listener.listen(1)
         return listener, number
     raise SystemExit("no free port for a silent X server")
+
+
+def slow_x_server(delay):
+    """A TCP port where an X server takes `delay` seconds to refuse the connection, as one
+    over a slow link may: the program waits for the answer and gives the server's reason."""
+    import threading
+    for number in range(1200, 1300):
+        listener = socket.socket()
+        try:
+            listener.bind(("127.0.0.1", 6000 + number))
+        except OSError:
+            listener.close()
+            continue
+        listener.listen(4)
+
+        def serve():
+            while True:
+                try:
+                    client, _ = listener.accept()
+                except OSError:
+                    return
+                time.sleep(delay)
+                reason = b"too\x1b[31m slow"  # a server's words, shown safely
+                padded = reason + b"\0" * (-len(reason) % 4)
+                # a failed connection setup: status 0, the reason's length, protocol 11.0
+                client.sendall(bytes([0, len(reason)]) + (11).to_bytes(2, "little")
+                               + (0).to_bytes(2, "little")
+                               + (len(padded) // 4).to_bytes(2, "little") + padded)
+                client.close()
+
+        threading.Thread(target=serve, daemon=True).start()
+        return listener, number
+    raise SystemExit("no free port for a slow X server")
 
 
 def tcp_free(number):
@@ -100,6 +134,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     dead = free_x_display()
     silent, silent_number = silent_x_server()
+    slow, slow_number = slow_x_server(2.5)
     runtime = tempfile.mkdtemp(prefix="simulationsfeld-cli-")
     os.chmod(runtime, 0o700)
     wayland = {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime}
@@ -108,6 +143,32 @@ def main():
     cases = [
         # (what, arguments, environment, status, stdout starts with, stderr line)
         ("help", ["--help"], {}, 0, "Usage: simulationsfeld [options]", None),
+        # Taken: the program goes on to look for a display.
+        ("range ends", ["--ball1", "0,0,-20,-20,1", "--ball2", "521,477,20,20,100"], {}, 1, "",
+         usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
+        ("unknown platform", ["-platform", "bogus"], {}, 1, "", QTS_OWN),
+        ("escape in a value", ["--ball1", "1\x1b[31m,2,3,4,5"], {}, 2, "",
+         usage + '--ball1: x "1\\e[31m" is not an integer in 0..521'),
+        ("return in an argument", ["a\rb\tc"], {}, 2, "",
+         usage + "Unexpected argument 'a\\rb\\tc'."),
+        ("long value", ["--ball2", "1," + "9" * 100000 + ",3,4,5"], {}, 2, "",
+         usage + "--ball2: y " + "9" * 60 + "\u2026 is outside 0..477"),
+        ("control in DISPLAY", [], {"DISPLAY": "\x1b]0;x"}, 1, "",
+         usage + "no display: DISPLAY=\\e]0;x names no X display" + NO_DISPLAY_HINT),
+        ("scale factor 0", [], {"QT_SCALE_FACTOR": "0"}, 2, "",
+         usage + "QT_SCALE_FACTOR=0 is no scale factor Qt can use: give a positive number "
+         "such as 1.5"),
+        ("scale factor -1", [], {"QT_SCALE_FACTOR": "-1"}, 2, "",
+         usage + "QT_SCALE_FACTOR=-1 is no scale factor Qt can use: give a positive number "
+         "such as 1.5"),
+        ("scale factor nan", [], {"QT_SCALE_FACTOR": "nan"}, 2, "",
+         usage + "QT_SCALE_FACTOR=nan is no scale factor Qt can use: give a positive number "
+         "such as 1.5"),
+        ("scale factor word", [], {"QT_SCALE_FACTOR": "big"}, 2, "",
+         usage + "QT_SCALE_FACTOR=big is not a number: give a scale factor such as 1.5"),
+        ("slow display", [], {"DISPLAY": f"127.0.0.1:{slow_number}"}, 1, "",
+         usage + f"no display: the X display DISPLAY=127.0.0.1:{slow_number} refused the "
+         "connection (too\\e[31m slow)" + NO_DISPLAY_HINT),
         ("short help", ["-h"], {}, 0, "Usage: simulationsfeld [options]", None),
         ("version", ["--version"], {}, 0, "simulationsfeld 1.", None),
         ("unknown option", ["--bogus"], {}, 2, "", usage + "Unknown option 'bogus'."),
@@ -129,6 +190,9 @@ def main():
          usage + '--ball2: y "" is not an integer in 0..477'),
         ("four values", ["--ball1", "100,210,8,0"], {}, 2, "",
          usage + '--ball1: "100,210,8,0" is not five integers X,Y,VX,VY,R '
+         "(x 0..521, y 0..477, vx -20..20, vy -20..20, r 1..100)"),
+        ("six values", ["--ball2", "400,190,-8,0,16,1"], {}, 2, "",
+         usage + '--ball2: "400,190,-8,0,16,1" is not five integers X,Y,VX,VY,R '
          "(x 0..521, y 0..477, vx -20..20, vy -20..20, r 1..100)"),
         ("bad value before no display", ["--ball1", "1,2,3,4,500", "--start"], {}, 2, "",
          usage + "--ball1: r 500 is outside 1..100"),
@@ -205,12 +269,34 @@ def main():
             problems.append(f"exit status {run.returncode}, expected {status}")
         if not run.stdout.startswith(out_start) or (not out_start and run.stdout):
             problems.append(f"standard output {run.stdout[:200]!r}")
-        expected_err = "" if err_line is None else err_line + "\n"
-        if run.stderr != expected_err:
+        expected_err = "" if err_line is None or err_line is QTS_OWN else err_line + "\n"
+        if err_line is not QTS_OWN and run.stderr != expected_err:
             problems.append(f"standard error {run.stderr[:400]!r}, expected {expected_err!r}")
         if problems:
             failures.append(f"{what} ({' '.join(args)}): " + "; ".join(problems))
     silent.close()
+    slow.close()
+    # Output that cannot be written: a full device, a closed standard output, a terminal that
+    # has gone (line-buffered: the failed write comes before the last flush, which succeeds).
+    master, hung_up = os.openpty()
+    os.close(master)
+    for what, args, stdout in (("help to a full disk", ["--help"], "full"),
+                               ("help-all to a full disk", ["--help-all"], "full"),
+                               ("version to a closed output", ["--version"], "closed"),
+                               ("help to a hung-up terminal", ["--help"], "hung-up")):
+        if stdout == "full":
+            target = open("/dev/full", "w")
+        elif stdout == "hung-up":
+            target = hung_up
+        else:
+            target = subprocess.DEVNULL
+        preexec = (lambda: os.close(1)) if stdout == "closed" else None
+        run = subprocess.run([program, *args], env={}, stdout=target, stderr=subprocess.PIPE,
+                             text=True, timeout=30, preexec_fn=preexec)
+        if run.returncode != 1 or not run.stderr.startswith("simulationsfeld: write error: "):
+            failures.append(f"{what}: status {run.returncode}, said {run.stderr!r}, expected 1 "
+                            "and a write error")
+    os.close(hung_up)
     cores = [name for name in os.listdir(runtime) if name.startswith("core")]
     shutil.rmtree(runtime, ignore_errors=True)
     if cores:

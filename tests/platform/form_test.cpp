@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -168,4 +169,25 @@ TEST(Form, AScreenReaderSeesAWindowWithAGroupAnImageAndLabelledControls) {
     ExpectLabelOf(caption, spinEdit);
     EXPECT_EQ(AccessibleOf(spinEdit)->text(QAccessible::Name), "Ball 1 x position");
     EXPECT_TRUE(AccessibleOf(loose)->relations(QAccessible::Labelled).empty());
+}
+
+TEST(ControlOwnership, ChildrenGoBeforeTheirParentAndTheOtherOrderStopsAtTheCause) {
+    {
+        // Children first, as a form's members go: nothing is left behind.
+        TForm form;
+        auto panel = std::make_unique<TPanel>(&form);
+        auto button = std::make_unique<TButton>(panel.get());
+        button.reset();
+        panel.reset();
+        EXPECT_TRUE(form.Controls().empty());
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            TForm form;
+            auto* panel = new TPanel(&form);
+            new TButton(panel);
+            delete panel;  // the button still lives
+        },
+        "TWinControl destroyed before its 1 child control\\(s\\): destroy the children first");
 }

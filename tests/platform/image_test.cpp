@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/qt_aligned_drawing.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -111,4 +113,47 @@ TEST_F(ImageOnForm, ACanvasChangeRepaintsOnlyTheRectangleItTouched) {
         << "painted beyond the changes: " << recorder.painted.boundingRect().width() << "x"
         << recorder.painted.boundingRect().height();
     EXPECT_TRUE(expected.subtracted(recorder.painted).isEmpty());
+}
+
+TEST_F(ImageOnForm, TheBitmapGrowsNoLargerThanAScreenCanShow) {
+    // The offscreen platform knows no real screens: the cap is 16384 × 16384.
+    EXPECT_EQ(TImage::MaxBitmapSize(), std::make_pair(16384, 16384));
+    TCanvas& canvas = image.Canvas();
+    image.SetBitmapSize(20000, 3);
+    EXPECT_EQ(image.BitmapWidth(), 16384);
+    EXPECT_EQ(image.BitmapHeight(), 3);
+    canvas.SetPixel(16383, 2, clBlack);
+    EXPECT_EQ(canvas.Pixel(16383, 2), clBlack);
+    canvas.SetPixel(16384, 2, clBlack);  // beyond the cap: dropped, as beyond any bitmap
+    EXPECT_EQ(canvas.Pixel(16384, 2), TCanvas::clInvalidPixel);
+    image.SetBitmapSize(1, 40000);
+    EXPECT_EQ(image.BitmapWidth(), 1);
+    EXPECT_EQ(image.BitmapHeight(), 16384);
+}
+
+// At a fractional scale factor a window wider or higher than the bitmap (which the desktop's
+// size caps) is asked to repaint beyond it: the bitmap's pixels are drawn where they are,
+// and the rest is left to the background, not read from past the bitmap's rows.
+TEST(AlignedDrawing, DrawsTheShownBitmapAndNothingBeyondIt) {
+    constexpr qreal kRatio = 1.5;
+    QImage bitmap(10, 10, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    bitmap.setPixel(9, 9, qRgb(255, 0, 0));
+    QImage screen(45, 30, QImage::Format_RGB32);  // 30 × 20 logical pixels
+    screen.setDevicePixelRatio(kRatio);
+    screen.fill(Qt::blue);
+    {
+        QPainter painter(&screen);
+        platform_detail::DrawAligned(painter, bitmap, QRect(0, 0, 30, 20), bitmap.size(), kRatio);
+    }
+    int wrong = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb expected = x >= 15 || y >= 15   ? qRgb(0, 0, 255)
+                                  : x >= 13 && y >= 13 ? qRgb(255, 0, 0)
+                                                       : qRgb(255, 255, 255);
+            wrong += screen.pixel(x, y) != expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "device pixels that are not the bitmap's, or not the background";
 }

@@ -93,7 +93,8 @@ TEST_F(SpinEditOnForm, ValueIsTheIntegerOfTheTextOrMinValue) {
         {"-5", -5},
         {"+7", 7},
         {" 42 ", 42},
-        {"900", 900},  // not clamped by reading: only leaving the control clamps
+        {"\t42\t", 42},  // as a paste from a table brings it
+        {"900", 900},    // not clamped by reading: only leaving the control clamps
         {"", 0},
         {"abc", 0},
         {"12a", 0},
@@ -124,6 +125,13 @@ TEST_F(SpinEditOnForm, SettingTheValueClamps) {
     EXPECT_EQ(spinEdit.Text(), "0");
     spinEdit.SetValue(300);
     EXPECT_EQ(spinEdit.Text(), "300");
+    // A range set the wrong way round (a caller moving it, the minimum first) holds its lower
+    // bound, which is also what Value reads from a text without an integer.
+    spinEdit.SetMinValue(10);
+    spinEdit.SetMaxValue(5);
+    spinEdit.SetValue(7);
+    EXPECT_EQ(spinEdit.Text(), "10");
+    EXPECT_EQ(spinEdit.Value(), 10);
 }
 
 TEST_F(SpinEditOnForm, ClickingAnEnabledButtonClampsAnIntegerBeforeTheHandlerRuns) {
@@ -310,4 +318,15 @@ TEST_F(SpinEditOnForm, FocusArrivingOtherThanByAClickSelectsTheText) {
     QTest::mouseClick(Edit(), Qt::LeftButton, {}, QPoint(4, Edit()->height() / 2));
     ASSERT_EQ(QApplication::focusWidget(), Box());
     EXPECT_FALSE(Edit()->hasSelectedText());
+}
+
+TEST_F(SpinEditOnForm, ADisabledSpinEditTakesNoValueFromAScreenReader) {
+    spinEdit.SetEnabled(false);
+    QAccessibleInterface* accessible = Accessible();
+    accessible->valueInterface()->setCurrentValue(300.0);
+    EXPECT_EQ(spinEdit.Text(), "100");
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(spinEdit.Text(), "100");
 }

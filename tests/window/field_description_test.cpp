@@ -132,3 +132,9 @@ TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecon
     EXPECT_EQ(Description(), Current(TRunState::Running));
     form->FlugTimer.SetEnabled(false);
 }
+
+TEST_F(DescribedWindow, StopBeforeAnyStartPausesAnEmptyField) {
+    // Stop enables "weiter" even before a run: the field is paused, with nothing on it.
+    form->StopButtonClick();
+    EXPECT_EQ(Description(), "Paused. No balls on the field");
+}

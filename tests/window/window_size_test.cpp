@@ -149,3 +149,19 @@ TEST_F(ResizedWindow, ShrinkingLosesNothingAndTheNextStartFitsTheBitmapToTheFiel
     EXPECT_EQ(Field().size(), QSize(785, 500));
     ExpectEmptyFieldWithDots(FieldWithoutDiscs());  // the frame at the new edges
 }
+
+TEST_F(ResizedWindow, AfterTheFieldShrinksMidRunTheWallsAreTheNewField) {
+    // Ball 2 from (400, 190) to the left, ball 1 to the right; the bitmap keeps its 560
+    // pixels when the field shrinks to 285, but the balls bounce off the field's walls.
+    SetBall(2, 250, 300, 20, 0, 16);
+    Start();
+    Resize(400, 465);
+    ASSERT_EQ(form->SimulationImage.Width(), 285);
+    ASSERT_EQ(Field().width(), 560);
+    for (int tick = 0; tick < 40; ++tick) {
+        Ticks(1);
+        for (std::uint32_t i = 1; i <= BallCount; ++i) {
+            ASSERT_LE(Balls[i].xpos, 285.0f) << "ball " << i << " after tick " << tick;
+        }
+    }
+}

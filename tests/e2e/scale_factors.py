@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""The real program at fractional scale factors and on odd X screens: after a run at 1.1 and
+at 1.3 the field on the screen equals, pixel for pixel, the same window after a full repaint;
+below 1 it warns and runs on; on an 8-bit screen it says so in one line, with status 1; with
+no file descriptors to spare for its display check it does not call the display missing.
+
+usage: scale_factors.py PROGRAM [SHOT_DIR]
+Only the Python standard library is used.
+"""
+
+import os
+import resource
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from xsession import CLIENT, FIELD, STOP, XSession, check, is_red, run_script  # noqa: E402
+
+
+def whole_device_pixels(logical, factor):
+    """How many device pixels lie wholly inside `logical` pixels at the scale factor, without
+    one that ends on the edge: where the field meets the panel, Qt draws the panel one device
+    pixel further left in some repaints than in others (its own rounding, not the field's)."""
+    return int(logical * factor - 1e-6)
+
+
+def run_at(session, program, factor):
+    """A run of about 2 s at the factor, stopped; then the window grown and shrunk back,
+    which repaints all of it from the same bitmap."""
+    env = dict(session.env, QT_SCALE_FACTOR=str(factor))
+    session.start_program(program, ["--start"], env=env, log_name=f"program-{factor}.log")
+    width = round(CLIENT[0] * factor)
+    moving = lambda s: s.width == width and s.count(is_red, 0, 0, *FIELD) > 500
+    session.wait_for(f"{factor}-running", moving, 10)
+    time.sleep(2)  # both balls leave dotted tracks, meet and bounce off the walls
+    stop = [round(c * factor) for c in STOP]
+    session.xdotool("mousemove", "--window", session.wid, *map(str, stop), "click", "1")
+    # stopped when two shots in a row agree
+    previous = session.shot(f"{factor}-stopping")
+    deadline = time.monotonic() + 5
+    while True:
+        time.sleep(0.3)
+        after = session.shot(f"{factor}-stopped")
+        if after.data == previous.data:
+            break
+        check(time.monotonic() < deadline, f"at {factor} the field still changed 5 s after Stop")
+        previous = after
+    height = after.height
+    session.xdotool("windowsize", session.wid, str(width + 40), str(height))
+    session.wait_for(f"{factor}-grown", lambda s: s.width == width + 40, 5)
+    session.xdotool("windowsize", session.wid, str(width), str(height))
+    repainted = session.wait_for(f"{factor}-repainted", lambda s: s.width == width, 5)
+    check(repainted.width == width, f"at {factor} the window did not come back to {width} wide")
+    fw, fh = (whole_device_pixels(n, factor) for n in FIELD)
+    stale = [(x, y) for y in range(fh) for x in range(fw) if after.pixel(x, y) != repainted.pixel(x, y)]
+    check(not stale, f"at scale factor {factor}, {len(stale)} device pixels of the field differ "
+          f"from a full repaint, the first at {stale[:8]}")
+    session.stop(session.app)
+
+
+def below_one(session, program):
+    """At 0.9 the program warns in one line and runs on."""
+    env = dict(session.env, QT_SCALE_FACTOR="0.9")
+    session.start_program(program, env=env, log_name="program-0.9.log")
+    session.alive()
+    session.stop(session.app)
+    log = session.log_text("program-0.9.log")
+    check("simulationsfeld: warning: the scale factor 0.9 is below 1" in log,
+          f"no warning at QT_SCALE_FACTOR=0.9; the program said {log[-400:]!r}")
+
+
+def few_descriptors(session, program):
+    """With file descriptors for the program but none to spare for its display check, the
+    check does not claim that a working display is missing."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
+    run = subprocess.run([program], env=session.env, capture_output=True, text=True, timeout=30,
+                         preexec_fn=limit)
+    check("no display" not in run.stderr,
+          f"with 4 file descriptors the display check blamed the display: {run.stderr[-300:]!r}")
+    check(run.returncode == 1, f"with 4 file descriptors: status {run.returncode}, expected 1 "
+          f"(Qt's own failure); it said {run.stderr[-300:]!r}")
+
+
+def eight_bit(program, workdir):
+    """On an 8-bit PseudoColor screen: one line naming the depth, status 1."""
+    folder = os.path.join(workdir, "8-bit")
+    os.makedirs(folder)
+    with XSession(folder, screen="640x480x8") as session:
+        session.start_x()
+        run = subprocess.run([program], env=session.env, capture_output=True, text=True,
+                             timeout=30)
+    expected = (f"simulationsfeld: no display: the X display DISPLAY={session.env['DISPLAY']} "
+                "has a screen 8 bits deep")
+    check(run.returncode == 1 and run.stderr.startswith(expected) and run.stderr.count("\n") == 1,
+          f"8-bit screen: status {run.returncode}, said {run.stderr!r}, expected one line "
+          f"starting {expected!r}")
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    program = os.path.abspath(sys.argv[1])
+
+    def body(session):
+        session.start_x()
+        for factor in (1.1, 1.3):
+            run_at(session, program, factor)
+        below_one(session, program)
+        few_descriptors(session, program)
+        eight_bit(program, session.workdir)
+
+    logs = ("xvfb.log", "program-1.1.log", "program-1.3.log", "program-0.9.log")
+    return run_script("scale factor run", XSession, body, logs,
+                      sys.argv[2] if len(sys.argv) == 3 else None)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
