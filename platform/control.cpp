@@ -27,6 +27,8 @@ QAccessible::Role QtRole(int role) {
             return QAccessible::Grouping;
         case TAccessibleRole::Image:
             return QAccessible::Graphic;
+        case TAccessibleRole::Notification:
+            return QAccessible::Notification;
     }
     return QAccessible::Client;
 }

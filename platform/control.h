@@ -20,9 +20,10 @@ enum TAlign {
 
 /// What a screen reader reports a control as, where Qt would go by the widget's class.
 enum class TAccessibleRole {
-    Window,    ///< a top-level window (AT-SPI: frame)
-    Grouping,  ///< a group of controls (AT-SPI: panel)
-    Image      ///< a picture (AT-SPI: image)
+    Window,        ///< a top-level window (AT-SPI: frame)
+    Grouping,      ///< a group of controls (AT-SPI: panel)
+    Image,         ///< a picture (AT-SPI: image)
+    Notification,  ///< a message shown to the user (AT-SPI: notification)
 };
 
 /// A visible control: the adapter over one Qt widget, placed in a parent's client area.

@@ -6,8 +6,7 @@
 #include "window/field_drawing.h"
 
 std::string SpokenInteger(long long value) {
-    const std::string digits = std::to_string(value);
-    return value < 0 ? "\u2212" + digits.substr(1) : digits;
+    return std::to_string(value);
 }
 
 std::string RangeDescription(int minValue, int maxValue, std::string_view unit) {
@@ -22,7 +21,7 @@ std::string FieldDescription(TRunState state, bool ballsSet) {
         return text + " No balls on the field";
     }
     // Whole pixels as the discs are drawn; a velocity rounds the same way, so that a
-    // ball at rest never reads "moving −0".
+    // ball at rest never reads "moving -0".
     const auto spoken = [](float value) { return SpokenInteger(RoundToPixel(value)); };
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         const TBall& ball = Balls[i];
@@ -31,4 +30,23 @@ std::string FieldDescription(TRunState state, bool ballsSet) {
                 " per tick";
     }
     return text;
+}
+
+std::string ControlDescription(std::string_view own, std::string_view field) {
+    if (own.empty()) {
+        return std::string(field);
+    }
+    return std::string(own) + ". " + std::string(field);
+}
+
+std::string RunChangeAnnouncement(TRunChange change) {
+    switch (change) {
+        case TRunChange::Started:
+            return FieldDescription(TRunState::Running, true);
+        case TRunChange::Paused:
+            return "Paused";
+        case TRunChange::Resumed:
+            return "Running";
+    }
+    return {};
 }

@@ -98,7 +98,8 @@ TSimulationForm::TSimulationForm()
       Label18(&Panel1),
       StartButton(&Panel1),
       StopButton(&Panel1),
-      WeiterButton(&Panel1) {
+      WeiterButton(&Panel1),
+      RunAnnouncement(this) {
     // Window SimulationForm: Left 196, Top 111; its client area is 675 × 465 (the outer
     // 691 × 504 of the definition is the frame the window system adds). Sizeable.
     SetPosition(196, 111);
@@ -175,6 +176,13 @@ TSimulationForm::TSimulationForm()
     SetMinClientSize(std::max(Panel1.Width(), right + bevel) + field,
                      std::max(bottom + bevel, field));
 
+    // Every control that takes the focus says the field's state after its own description,
+    // so that a screen reader's "where am I" tells it without a tab stop on the field.
+    for (TControl* control : Panel1.Controls()) {
+        if (dynamic_cast<TWinControl*>(control) != nullptr) {
+            ownDescriptions_.emplace_back(control, control->AccessibleDescription());
+        }
+    }
     DescribeField();
 }
 
@@ -229,6 +237,7 @@ void TSimulationForm::StartButtonClick() {
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
     DescribeField();
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started));
 }
 
 void TSimulationForm::SimulationImageResize() {
@@ -261,6 +270,7 @@ void TSimulationForm::StopButtonClick() {
     FlugTimer.SetEnabled(false);
     WeiterButton.SetEnabled(true);
     DescribeField();
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Paused));
 }
 
 void TSimulationForm::WeiterButtonClick() {
@@ -272,12 +282,17 @@ void TSimulationForm::WeiterButtonClick() {
     }
     WeiterButton.SetEnabled(false);
     DescribeField();
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed));
 }
 
 void TSimulationForm::DescribeField() {
     const TRunState state = FlugTimer.Enabled()      ? TRunState::Running
                             : WeiterButton.Enabled() ? TRunState::Paused
                                                      : TRunState::Idle;
-    SimulationImage.SetAccessibleDescription(FieldDescription(state, ballsSet_));
+    const std::string field = FieldDescription(state, ballsSet_);
+    SimulationImage.SetAccessibleDescription(field);
+    for (const auto& [control, own] : ownDescriptions_) {
+        control->SetAccessibleDescription(ControlDescription(own, field));
+    }
     describedAt_ = DescriptionClock();
 }

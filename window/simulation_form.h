@@ -4,7 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/announcement.h"
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -64,6 +68,8 @@ public:
     TButton StopButton;    ///< pauses the run
     TButton WeiterButton;  ///< resumes a paused run
 
+    TAnnouncement RunAnnouncement;  ///< tells a screen reader that a run began, paused or went on
+
     /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
     /// y, vx, vy, radius.
     std::array<TSpinEdit*, 5> StartValueSpinEdits(std::uint32_t ball);
@@ -89,11 +95,14 @@ public:
         std::chrono::steady_clock::now;
 
 private:
-    /// Says on the field's accessible description what it shows now.
+    /// Says on the field's accessible description what it shows now, and on each control
+    /// that takes the focus, after the control's own description.
     void DescribeField();
 
     std::chrono::steady_clock::time_point describedAt_;  // of the last description
     bool ballsSet_ = false;                              // whether a Start has set the balls
+    // The focusable controls with the description each was defined with.
+    std::vector<std::pair<TControl*, std::string>> ownDescriptions_;
 };
 
 /// The window, set by Application.CreateForm.

@@ -8,12 +8,6 @@
 #include "window/accessible_text.h"
 #include "window_test_support.h"
 
-namespace {
-
-const std::string kMinus = "\u2212";
-
-}  // namespace
-
 TEST(FieldDescription, SaysTheRunStateAndEachBallInWholePixels) {
     struct Case {
         TRunState state;
@@ -33,13 +27,13 @@ TEST(FieldDescription, SaysTheRunStateAndEachBallInWholePixels) {
         // Tick 17 with the default values, right after the collision.
         {TRunState::Running, true, ball(236, 210, 2.1135f, 4.2047f),
          ball(264, 190, 7.3027f, -10.9305f),
-         "Running. Ball 1 at 236, 210, moving 2, 4 per tick; ball 2 at 264, 190, moving 7, " +
-             kMinus + "11 per tick"},
+         "Running. Ball 1 at 236, 210, moving 2, 4 per tick; ball 2 at 264, 190, moving 7, -11 per "
+         "tick"},
         // Halves to even, as the discs are drawn; nothing reads as minus zero.
         {TRunState::Paused, true, ball(100.5f, 101.5f, -0.4f, -0.0f),
          ball(0.5f, 466.5f, -2.5f, -3.5f),
-         "Paused. Ball 1 at 100, 102, moving 0, 0 per tick; ball 2 at 0, 466, moving " + kMinus +
-             "2, " + kMinus + "4 per tick"},
+         "Paused. Ball 1 at 100, 102, moving 0, 0 per tick; ball 2 at 0, 466, moving -2, -4 per "
+         "tick"},
     };
     for (const Case& c : cases) {
         Balls[1] = c.ball1;
@@ -48,11 +42,27 @@ TEST(FieldDescription, SaysTheRunStateAndEachBallInWholePixels) {
     }
 }
 
-TEST(FieldDescription, RangesAndNumbersAreReadWithARealMinus) {
-    EXPECT_EQ(SpokenInteger(-8), kMinus + "8");
+// A negative number is read with the sign the spin edits show, so that a screen reader
+// says it alike in a value ("-8"), a range and the field's state.
+TEST(FieldDescription, RangesAndNumbersAreReadWithTheSpinEditsMinus) {
+    EXPECT_EQ(SpokenInteger(-8), "-8");
     EXPECT_EQ(SpokenInteger(0), "0");
-    EXPECT_EQ(RangeDescription(-20, 20, "pixels per tick"), kMinus + "20 to 20 pixels per tick");
+    EXPECT_EQ(RangeDescription(-20, 20, "pixels per tick"), "-20 to 20 pixels per tick");
     EXPECT_EQ(RangeDescription(1, 100, "pixels"), "1 to 100 pixels");
+}
+
+TEST(FieldDescription, ControlsSayTheirOwnDescriptionFirstAndAnnouncementsWhatHappened) {
+    EXPECT_EQ(ControlDescription("0 to 521 pixels", "Idle. No balls on the field"),
+              "0 to 521 pixels. Idle. No balls on the field");
+    EXPECT_EQ(ControlDescription("", "Paused. Ball 1 at 3, 4"), "Paused. Ball 1 at 3, 4");
+
+    Balls[1].Init(100, 210, 8, 0, 22, clRed);
+    Balls[2].Init(400, 190, -8, 0, 16, clRed);
+    EXPECT_EQ(RunChangeAnnouncement(TRunChange::Started),
+              "Running. Ball 1 at 100, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, "
+              "0 per tick");
+    EXPECT_EQ(RunChangeAnnouncement(TRunChange::Paused), "Paused");
+    EXPECT_EQ(RunChangeAnnouncement(TRunChange::Resumed), "Running");
 }
 
 // The window with a clock of its own, advanced by hand.
@@ -65,6 +75,24 @@ struct DescribedWindow : SimulationWindow {
 
     std::string Description() const { return form->SimulationImage.AccessibleDescription(); }
     static std::string Current(TRunState state) { return FieldDescription(state, true); }
+
+    // Every control that takes the focus says the field after its own description, so that
+    // "where am I" tells it anywhere: a spin edit after its range, a button alone.
+    void ExpectEveryControlSaysTheField() const {
+        const std::string field = Description();
+        const char* units[] = {"pixels", "pixels", "pixels per tick", "pixels per tick", "pixels"};
+        const auto spinEdits = SpinEdits(*form);
+        for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+            const TSpinEdit& spinEdit = *spinEdits[i];
+            EXPECT_EQ(spinEdit.AccessibleDescription(),
+                      RangeDescription(spinEdit.MinValue(), spinEdit.MaxValue(), units[i % 5]) +
+                          ". " + field)
+                << spinEdit.AccessibleName();
+        }
+        for (const TButton* button : {&form->StartButton, &form->StopButton, &form->WeiterButton}) {
+            EXPECT_EQ(button->AccessibleDescription(), field) << button->Caption();
+        }
+    }
 
     // Ticks 50 ms apart, the clock going with them.
     void TimedTicks(int count) {
@@ -79,12 +107,13 @@ struct DescribedWindow : SimulationWindow {
 // runs the event loop, and the ticks are called by hand.
 TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecond) {
     EXPECT_EQ(Description(), "Idle. No balls on the field");
+    ExpectEveryControlSaysTheField();
     form->StartButtonClick();
     const std::string started =
-        "Running. Ball 1 at 100, 210, moving 8, 0 per tick; ball 2 at "
-        "400, 190, moving " +
-        kMinus + "8, 0 per tick";
+        "Running. Ball 1 at 100, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, 0 "
+        "per tick";
     EXPECT_EQ(Description(), started);
+    ExpectEveryControlSaysTheField();
 
     // Not at 20 Hz: a second after Start, and then a second after that.
     TimedTicks(19);
@@ -93,6 +122,7 @@ TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecon
     const std::string afterOneSecond = Current(TRunState::Running);
     EXPECT_NE(afterOneSecond, started);
     EXPECT_EQ(Description(), afterOneSecond);
+    ExpectEveryControlSaysTheField();
     TimedTicks(19);
     EXPECT_EQ(Description(), afterOneSecond);
     TimedTicks(1);
@@ -100,6 +130,7 @@ TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecon
 
     form->StopButtonClick();
     EXPECT_EQ(Description(), Current(TRunState::Paused));
+    ExpectEveryControlSaysTheField();
     now += std::chrono::milliseconds(300);
     form->WeiterButtonClick();
     EXPECT_EQ(Description(), Current(TRunState::Running));
@@ -109,5 +140,23 @@ TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecon
     EXPECT_EQ(Description(), resumed);
     TimedTicks(1);
     EXPECT_EQ(Description(), Current(TRunState::Running));
+    form->FlugTimer.SetEnabled(false);
+}
+
+// Each button of the run control is announced once, whatever pressed it; the ticks between
+// announce nothing.
+TEST_F(DescribedWindow, StartStopAndWeiterAreAnnouncedOnceEach) {
+    EXPECT_EQ(form->RunAnnouncement.Message(), "");
+    form->StartButtonClick();
+    const std::string started = Description();
+    EXPECT_EQ(form->RunAnnouncement.Message(), started);
+    TimedTicks(40);
+    EXPECT_EQ(form->RunAnnouncement.Message(), started);
+    form->StopButtonClick();
+    EXPECT_EQ(form->RunAnnouncement.Message(), "Paused");
+    form->WeiterButtonClick();
+    EXPECT_EQ(form->RunAnnouncement.Message(), "Running");
+    TimedTicks(40);
+    EXPECT_EQ(form->RunAnnouncement.Message(), "Running");
     form->FlugTimer.SetEnabled(false);
 }
