@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/application.h"
 #include "platform/event_watcher.h"
 #include "platform/qt_string.h"
 
@@ -132,12 +133,19 @@ TWinControl::TWinControl(TWinControl* parent, QWidget* widget)
       // Realigns the children whenever Qt resizes the container, the user resizing the
       // window included.
       resizeWatcher_(
-          new platform_detail::EventWatcher(widget, QEvent::Resize, [this] { AlignControls(); })) {}
+          new platform_detail::EventWatcher(widget, QEvent::Resize, [this] { AlignControls(); })),
+      // Qt delivers the focus-in event before it tells a screen reader of the focus.
+      focusWatcher_(new platform_detail::EventWatcher(widget, QEvent::FocusIn, [this] {
+          if (OnEnter) {
+              Application.CallHandler(OnEnter);
+          }
+      })) {}
 
-// The watcher goes first: the widget outlives this part of the object by a little, and
+// The watchers go first: the widget outlives this part of the object by a little, and
 // must not call back into it.
 TWinControl::~TWinControl() {
     delete resizeWatcher_;
+    delete focusWatcher_;
 }
 
 void TWinControl::SetTabOrder(int tabOrder) {

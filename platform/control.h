@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/notify_event.h"
+
 class QWidget;
 
 namespace platform_detail {
@@ -93,6 +95,10 @@ public:
     /// Whether the control has the keyboard focus.
     bool Focused() const;
 
+    /// Run when the control receives the keyboard focus, before a screen reader hears of
+    /// the move, so that what the control says can still be brought up to date.
+    TNotifyEvent OnEnter;
+
     /// The controls placed in this one, in order of creation.
     const std::vector<TControl*>& Controls() const { return controls_; }
 
@@ -118,6 +124,7 @@ private:
 
     std::vector<TControl*> controls_;               // children, in order of creation
     platform_detail::EventWatcher* resizeWatcher_;  // owned by the widget; removed before this goes
+    platform_detail::EventWatcher* focusWatcher_;   // the same
     int tabOrder_ = 0;
     bool aligning_ = false;
 };

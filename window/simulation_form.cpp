@@ -177,13 +177,22 @@ TSimulationForm::TSimulationForm()
                      std::max(bottom + bevel, field));
 
     // Every control that takes the focus says the field's state after its own description,
-    // so that a screen reader's "where am I" tells it without a tab stop on the field.
+    // so that a screen reader's "where am I" tells it without a tab stop on the field. Only
+    // the focused control follows the field; the others catch up as the focus comes, before
+    // the screen reader reads them: a screen reader asks back about every change it hears
+    // of, and thirteen a second cost the program four times the CPU of its run.
     for (TControl* control : Panel1.Controls()) {
-        if (dynamic_cast<TWinControl*>(control) != nullptr) {
-            ownDescriptions_.emplace_back(control, control->AccessibleDescription());
+        if (auto* focusable = dynamic_cast<TWinControl*>(control)) {
+            ownDescriptions_.emplace_back(focusable, focusable->AccessibleDescription());
+            focusable->OnEnter = [this, focusable, own = focusable->AccessibleDescription()] {
+                DescribeControl(*focusable, own);
+            };
         }
     }
     DescribeField();
+    for (const auto& [control, own] : ownDescriptions_) {
+        DescribeControl(*control, own);
+    }
 }
 
 void TSimulationForm::FormCreate() {
@@ -236,8 +245,11 @@ void TSimulationForm::StartButtonClick() {
     FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
-    DescribeField();
+    // Announced before the descriptions change, here and at Stop and weiter: a screen reader
+    // takes the events in turn, and fourteen description changes first held it back by
+    // half a second.
     RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started));
+    DescribeField();
 }
 
 void TSimulationForm::SimulationImageResize() {
@@ -269,8 +281,8 @@ void TSimulationForm::SimulationImageResize() {
 void TSimulationForm::StopButtonClick() {
     FlugTimer.SetEnabled(false);
     WeiterButton.SetEnabled(true);
-    DescribeField();
     RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Paused));
+    DescribeField();
 }
 
 void TSimulationForm::WeiterButtonClick() {
@@ -281,18 +293,24 @@ void TSimulationForm::WeiterButtonClick() {
         StopButton.SetFocus();
     }
     WeiterButton.SetEnabled(false);
-    DescribeField();
     RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed));
+    DescribeField();
 }
 
 void TSimulationForm::DescribeField() {
     const TRunState state = FlugTimer.Enabled()      ? TRunState::Running
                             : WeiterButton.Enabled() ? TRunState::Paused
                                                      : TRunState::Idle;
-    const std::string field = FieldDescription(state, ballsSet_);
-    SimulationImage.SetAccessibleDescription(field);
+    SimulationImage.SetAccessibleDescription(FieldDescription(state, ballsSet_));
     for (const auto& [control, own] : ownDescriptions_) {
-        control->SetAccessibleDescription(ControlDescription(own, field));
+        if (control->Focused()) {
+            DescribeControl(*control, own);
+        }
     }
     describedAt_ = DescriptionClock();
+}
+
+void TSimulationForm::DescribeControl(TWinControl& control, const std::string& own) {
+    control.SetAccessibleDescription(
+        ControlDescription(own, SimulationImage.AccessibleDescription()));
 }

@@ -95,14 +95,17 @@ public:
         std::chrono::steady_clock::now;
 
 private:
-    /// Says on the field's accessible description what it shows now, and on each control
-    /// that takes the focus, after the control's own description.
+    /// Says on the field's accessible description what it shows now, and on the focused
+    /// control's after its own description; a control that gets the focus later says it
+    /// then.
     void DescribeField();
+    /// Brings a focusable control's description up to the field's state.
+    void DescribeControl(TWinControl& control, const std::string& own);
 
     std::chrono::steady_clock::time_point describedAt_;  // of the last description
     bool ballsSet_ = false;                              // whether a Start has set the balls
     // The focusable controls with the description each was defined with.
-    std::vector<std::pair<TControl*, std::string>> ownDescriptions_;
+    std::vector<std::pair<TWinControl*, std::string>> ownDescriptions_;
 };
 
 /// The window, set by Application.CreateForm.

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "core/ball.h"
 #include "window/accessible_text.h"
@@ -76,22 +77,19 @@ struct DescribedWindow : SimulationWindow {
     std::string Description() const { return form->SimulationImage.AccessibleDescription(); }
     static std::string Current(TRunState state) { return FieldDescription(state, true); }
 
-    // Every control that takes the focus says the field after its own description, so that
-    // "where am I" tells it anywhere: a spin edit after its range, a button alone.
-    void ExpectEveryControlSaysTheField() const {
-        const std::string field = Description();
+    // What a control that takes the focus says when it gets the focus: its own description
+    // (a spin edit's range), then the field, so that "where am I" tells it anywhere.
+    std::string Describing(const TWinControl& control) const {
         const char* units[] = {"pixels", "pixels", "pixels per tick", "pixels per tick", "pixels"};
         const auto spinEdits = SpinEdits(*form);
         for (std::size_t i = 0; i < spinEdits.size(); ++i) {
-            const TSpinEdit& spinEdit = *spinEdits[i];
-            EXPECT_EQ(spinEdit.AccessibleDescription(),
-                      RangeDescription(spinEdit.MinValue(), spinEdit.MaxValue(), units[i % 5]) +
-                          ". " + field)
-                << spinEdit.AccessibleName();
+            if (spinEdits[i] == &control) {
+                return RangeDescription(spinEdits[i]->MinValue(), spinEdits[i]->MaxValue(),
+                                        units[i % 5]) +
+                       ". " + Description();
+            }
         }
-        for (const TButton* button : {&form->StartButton, &form->StopButton, &form->WeiterButton}) {
-            EXPECT_EQ(button->AccessibleDescription(), field) << button->Caption();
-        }
+        return Description();
     }
 
     // Ticks 50 ms apart, the clock going with them.
@@ -107,13 +105,11 @@ struct DescribedWindow : SimulationWindow {
 // runs the event loop, and the ticks are called by hand.
 TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecond) {
     EXPECT_EQ(Description(), "Idle. No balls on the field");
-    ExpectEveryControlSaysTheField();
     form->StartButtonClick();
     const std::string started =
         "Running. Ball 1 at 100, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, 0 "
         "per tick";
     EXPECT_EQ(Description(), started);
-    ExpectEveryControlSaysTheField();
 
     // Not at 20 Hz: a second after Start, and then a second after that.
     TimedTicks(19);
@@ -122,7 +118,6 @@ TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecon
     const std::string afterOneSecond = Current(TRunState::Running);
     EXPECT_NE(afterOneSecond, started);
     EXPECT_EQ(Description(), afterOneSecond);
-    ExpectEveryControlSaysTheField();
     TimedTicks(19);
     EXPECT_EQ(Description(), afterOneSecond);
     TimedTicks(1);
@@ -130,7 +125,6 @@ TEST_F(DescribedWindow, TheButtonsDescribeTheFieldAtOnceAndTicksAtMostOnceASecon
 
     form->StopButtonClick();
     EXPECT_EQ(Description(), Current(TRunState::Paused));
-    ExpectEveryControlSaysTheField();
     now += std::chrono::milliseconds(300);
     form->WeiterButtonClick();
     EXPECT_EQ(Description(), Current(TRunState::Running));
@@ -159,4 +153,32 @@ TEST_F(DescribedWindow, StartStopAndWeiterAreAnnouncedOnceEach) {
     TimedTicks(40);
     EXPECT_EQ(form->RunAnnouncement.Message(), "Running");
     form->FlugTimer.SetEnabled(false);
+}
+
+// The focused control follows the field as the field's own description does; every other
+// catches up as the focus comes to it, before a screen reader hears of the focus.
+TEST_F(DescribedWindow, TheFocusedControlSaysTheFieldAndEachOtherWhenTheFocusComes) {
+    std::vector<TWinControl*> controls(SpinEdits(*form).begin(), SpinEdits(*form).end());
+    controls.insert(controls.end(), {&form->StartButton, &form->StopButton, &form->WeiterButton});
+    for (const TWinControl* control : controls) {
+        EXPECT_EQ(control->AccessibleDescription(), Describing(*control))
+            << control->AccessibleName();
+    }
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    ASSERT_TRUE(form->Ball1xposSpinEdit.Focused());
+
+    form->StartButtonClick();
+    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleDescription(), Describing(form->Ball1xposSpinEdit));
+    EXPECT_EQ(form->StopButton.AccessibleDescription(), "Idle. No balls on the field");
+    TimedTicks(20);
+    const std::string afterOneSecond = Description();
+    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleDescription(), Describing(form->Ball1xposSpinEdit));
+
+    form->StopButton.SetFocus();
+    EXPECT_EQ(form->StopButton.AccessibleDescription(), afterOneSecond);
+    form->StopButtonClick();
+    EXPECT_EQ(form->StopButton.AccessibleDescription(), Current(TRunState::Paused));
+    form->Ball2vxSpinEdit.SetFocus();
+    EXPECT_EQ(form->Ball2vxSpinEdit.AccessibleDescription(),
+              "-20 to 20 pixels per tick. " + Current(TRunState::Paused));
 }
