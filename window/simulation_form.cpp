@@ -287,13 +287,14 @@ void TSimulationForm::StopButtonClick() {
 
 void TSimulationForm::WeiterButtonClick() {
     FlugTimer.SetEnabled(true);
+    // Heard before the focus move, which the screen reader says at length.
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed));
     // A disabled button hands the focus on along the tab order, which wraps round to the
     // first spin edit; the next thing to do is to pause again.
     if (WeiterButton.Focused()) {
         StopButton.SetFocus();
     }
     WeiterButton.SetEnabled(false);
-    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed));
     DescribeField();
 }
 
