@@ -158,7 +158,8 @@ TEST_F(DescribedWindow, StartStopAndWeiterAreAnnouncedOnceEach) {
 // The focused control follows the field as the field's own description does; every other
 // catches up as the focus comes to it, before a screen reader hears of the focus.
 TEST_F(DescribedWindow, TheFocusedControlSaysTheFieldAndEachOtherWhenTheFocusComes) {
-    std::vector<TWinControl*> controls(SpinEdits(*form).begin(), SpinEdits(*form).end());
+    const auto spinEdits = SpinEdits(*form);
+    std::vector<TWinControl*> controls(spinEdits.begin(), spinEdits.end());
     controls.insert(controls.end(), {&form->StartButton, &form->StopButton, &form->WeiterButton});
     for (const TWinControl* control : controls) {
         EXPECT_EQ(control->AccessibleDescription(), Describing(*control))
