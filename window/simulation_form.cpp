@@ -219,7 +219,7 @@ void TSimulationForm::FlugTimerTimer() {
         Balls[i].Draw(canvas);
     }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
-        DescribeField();
+        DescribeInTurn();
     }
 }
 
@@ -298,20 +298,43 @@ void TSimulationForm::WeiterButtonClick() {
     DescribeField();
 }
 
-void TSimulationForm::DescribeField() {
+std::string TSimulationForm::FieldState() const {
     const TRunState state = FlugTimer.Enabled()      ? TRunState::Running
                             : WeiterButton.Enabled() ? TRunState::Paused
                                                      : TRunState::Idle;
-    SimulationImage.SetAccessibleDescription(FieldDescription(state, ballsSet_));
-    for (const auto& [control, own] : ownDescriptions_) {
-        if (control->Focused()) {
-            DescribeControl(*control, own);
-        }
+    return FieldDescription(state, ballsSet_);
+}
+
+void TSimulationForm::DescribeField() {
+    SimulationImage.SetAccessibleDescription(FieldState());
+    DescribeFocusedControl();
+    describeControlNext_ = false;
+    describedAt_ = DescriptionClock();
+}
+
+void TSimulationForm::DescribeInTurn() {
+    // One description change a second while running, as the field alone had: a screen
+    // reader asks back about each, and two a second put the program above its CPU budget
+    // with Orca listening. Each of the two is then at most two seconds old.
+    if (describeControlNext_ && DescribeFocusedControl()) {
+        describeControlNext_ = false;
+    } else {
+        SimulationImage.SetAccessibleDescription(FieldState());
+        describeControlNext_ = true;
     }
     describedAt_ = DescriptionClock();
 }
 
+bool TSimulationForm::DescribeFocusedControl() {
+    for (const auto& [control, own] : ownDescriptions_) {
+        if (control->Focused()) {
+            DescribeControl(*control, own);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TSimulationForm::DescribeControl(TWinControl& control, const std::string& own) {
-    control.SetAccessibleDescription(
-        ControlDescription(own, SimulationImage.AccessibleDescription()));
+    control.SetAccessibleDescription(ControlDescription(own, FieldState()));
 }

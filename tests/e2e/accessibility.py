@@ -221,7 +221,8 @@ def run(reader, app, session):
     changes = reader.take_events("object:property-change:accessible-description", field)
     check(len(changes) == 1, f"Start raised {len(changes)} description events")
 
-    # Running: described again about once a second, never at the 20 ticks a second.
+    # Running: described again at most once a second (every two seconds while a control has
+    # the focus, which takes its turn), never at the 20 ticks a second.
     reader.wait("a new description while running", lambda: reader.description(field) != started, 5)
     reader.pump(max(0.0, pressed + 2.5 - time.monotonic()))
     running = time.monotonic() - pressed

@@ -169,14 +169,23 @@ TEST_F(DescribedWindow, TheFocusedControlSaysTheFieldAndEachOtherWhenTheFocusCom
     ASSERT_TRUE(form->Ball1xposSpinEdit.Focused());
 
     form->StartButtonClick();
-    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleDescription(), Describing(form->Ball1xposSpinEdit));
+    const std::string started = Description();
+    const std::string range = "0 to 521 pixels. ";
+    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleDescription(), range + started);
     EXPECT_EQ(form->StopButton.AccessibleDescription(), "Idle. No balls on the field");
+    // Running, one description changes a second: the field's, then the focused control's.
     TimedTicks(20);
     const std::string afterOneSecond = Description();
-    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleDescription(), Describing(form->Ball1xposSpinEdit));
+    EXPECT_NE(afterOneSecond, started);
+    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleDescription(), range + started);
+    TimedTicks(20);
+    EXPECT_EQ(Description(), afterOneSecond);
+    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleDescription(), range + Current(TRunState::Running));
+    TimedTicks(20);
+    EXPECT_EQ(Description(), Current(TRunState::Running));
 
     form->StopButton.SetFocus();
-    EXPECT_EQ(form->StopButton.AccessibleDescription(), afterOneSecond);
+    EXPECT_EQ(form->StopButton.AccessibleDescription(), Current(TRunState::Running));
     form->StopButtonClick();
     EXPECT_EQ(form->StopButton.AccessibleDescription(), Current(TRunState::Paused));
     form->Ball2vxSpinEdit.SetFocus();
