@@ -14,10 +14,11 @@ the root and reports the MapNotify of its window and the first damage inside it.
             Then the program once more with the accessibility stack of the session running
             (session bus, AT-SPI bus, registry), Qt's bridge on, and a listener registered
             for every event as a screen reader would be (atspi_listener.py); the two buses,
-            the registry and the listener are shown beside it.
+            the registry and the listener are shown beside it. Then once more with Orca
+            listening on that stack (scripts/screen_reader.py), Orca's CPU beside it.
 
 Budgets: start-up and resident memory within 1.2x of the floor, CPU within 1.5x, with the
-accessibility bridge as without it.
+accessibility bridge (and Orca) as without it.
 Only the Python standard library is used.
 """
 
@@ -34,6 +35,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import (  # noqa: E402
     FIELD, START, Failure, XSession, exit_on_signals, is_red, start_accessibility, stop,
 )
+from screen_reader import start_screen_reader  # noqa: E402
 
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
 
@@ -130,7 +132,7 @@ def cpu(session, probe, name, program, seconds, others=()):
 
 def cpu_with_accessibility(session, probe, program, seconds):
     """The CPU run of the program with the session's accessibility stack and a listener."""
-    start_accessibility(session)
+    session.atspi_bus = start_accessibility(session)
     stack = [proc.pid for proc in session.procs[-3:]]  # session bus, launcher, registry
     stack += [pid for pid, _ in session.grandchildren]  # the AT-SPI bus
     listener = session.spawn(["/usr/bin/python3", LISTENER], "atspi-listener.log",
@@ -141,6 +143,22 @@ def cpu_with_accessibility(session, probe, program, seconds):
     load = cpu(session, probe, "program", program, seconds, others=stack + [listener.pid])
     stop(listener)
     load["events"] = listener.stdout.read().decode().strip()
+    return load
+
+
+def cpu_with_screen_reader(session, probe, program, seconds):
+    """The CPU run of the program with Orca listening on the stack cpu_with_accessibility
+    started, Start clicked with the mouse; Orca's own CPU is shown beside it."""
+    speech = start_screen_reader(session, session.atspi_bus)
+    try:
+        mark = speech.mark()
+        load = cpu(session, probe, "program", program, seconds, others=[speech.process.pid])
+        spoken = speech.since(mark)
+    finally:
+        stop(speech.process)
+    started = [u for u in spoken if u.startswith("notification Running. Ball 1 at ")]
+    load["events"] = (f"{len(spoken)} utterances, the click on Start announced: "
+                      f"{'yes' if started else 'NO'}")
     return load
 
 
@@ -185,6 +203,16 @@ def report(samples, load, seconds, runs):
     print(f"{'process + X server, bridge on':32} {total['accessible']:9.2f}% {total['floor']:9.2f}%"
           f" {ratio:7.2f}   <= 1.5x floor  {verdict(ratio, 1.5)}")
     print(f"{'buses, registry, listener':32} {a11y['others']:9.2f}%   (information)")
+    orca = load["screen reader"]
+    print(f"\nCPU while running with the bridge on and Orca listening, {seconds:.0f} s "
+          f"({orca['events']})")
+    print(f"{'the process':32} {orca['own']:9.2f}%")
+    print(f"{'the X server':32} {orca['x']:9.2f}%")
+    total_orca = orca["own"] + orca["x"]
+    ratio = total_orca / total["floor"] if total["floor"] > 0 else float("inf")
+    print(f"{'process + X server, Orca on':32} {total_orca:9.2f}% {total['floor']:9.2f}%"
+          f" {ratio:7.2f}   <= 1.5x floor  {verdict(ratio, 1.5)}")
+    print(f"{'Orca':32} {orca['others']:9.2f}%   (information)")
 
 
 def main():
@@ -210,6 +238,10 @@ def main():
                   "bridge...", flush=True)
             load["accessible"] = cpu_with_accessibility(session, args.probe, sides["program"],
                                                         args.cpu_seconds)
+            print(f"CPU: {args.cpu_seconds:.0f} s of the program with Orca listening...",
+                  flush=True)
+            load["screen reader"] = cpu_with_screen_reader(session, args.probe, sides["program"],
+                                                           args.cpu_seconds)
         except (Failure, OSError, subprocess.SubprocessError) as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
             return 1

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/application.h"
 #include "platform/event_watcher.h"
 #include "platform/qt_string.h"
 
@@ -29,6 +30,8 @@ QAccessible::Role QtRole(int role) {
             return QAccessible::Grouping;
         case TAccessibleRole::Image:
             return QAccessible::Graphic;
+        case TAccessibleRole::Notification:
+            return QAccessible::Notification;
     }
     return QAccessible::Client;
 }
@@ -132,9 +135,15 @@ TWinControl::TWinControl(TWinControl* parent, QWidget* widget)
       // Realigns the children whenever Qt resizes the container, the user resizing the
       // window included.
       resizeWatcher_(
-          new platform_detail::EventWatcher(widget, QEvent::Resize, [this] { AlignControls(); })) {}
+          new platform_detail::EventWatcher(widget, QEvent::Resize, [this] { AlignControls(); })),
+      // Qt delivers the focus-in event before it tells a screen reader of the focus.
+      focusWatcher_(new platform_detail::EventWatcher(widget, QEvent::FocusIn, [this] {
+          if (OnEnter) {
+              Application.CallHandler(OnEnter);
+          }
+      })) {}
 
-// The watcher goes first: the widget outlives this part of the object by a little, and
+// The watchers go first: the widget outlives this part of the object by a little, and
 // must not call back into it.
 TWinControl::~TWinControl() {
     // Deleting the widget deletes the children's widgets and watchers with it, under the
@@ -149,6 +158,7 @@ TWinControl::~TWinControl() {
         std::abort();
     }
     delete resizeWatcher_;
+    delete focusWatcher_;
 }
 
 void TWinControl::SetTabOrder(int tabOrder) {

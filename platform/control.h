@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/notify_event.h"
+
 class QWidget;
 
 namespace platform_detail {
@@ -20,9 +22,10 @@ enum TAlign {
 
 /// What a screen reader reports a control as, where Qt would go by the widget's class.
 enum class TAccessibleRole {
-    Window,    ///< a top-level window (AT-SPI: frame)
-    Grouping,  ///< a group of controls (AT-SPI: panel)
-    Image      ///< a picture (AT-SPI: image)
+    Window,        ///< a top-level window (AT-SPI: frame)
+    Grouping,      ///< a group of controls (AT-SPI: panel)
+    Image,         ///< a picture (AT-SPI: image)
+    Notification,  ///< a message shown to the user (AT-SPI: notification)
 };
 
 /// A visible control: the adapter over one Qt widget, placed in a parent's client area.
@@ -92,6 +95,10 @@ public:
     /// Whether the control has the keyboard focus.
     bool Focused() const;
 
+    /// Run when the control receives the keyboard focus, before a screen reader hears of
+    /// the move, so that what the control says can still be brought up to date.
+    TNotifyEvent OnEnter;
+
     /// The controls placed in this one, in order of creation.
     const std::vector<TControl*>& Controls() const { return controls_; }
 
@@ -117,6 +124,7 @@ private:
 
     std::vector<TControl*> controls_;               // children, in order of creation
     platform_detail::EventWatcher* resizeWatcher_;  // owned by the widget; removed before this goes
+    platform_detail::EventWatcher* focusWatcher_;   // the same
     int tabOrder_ = 0;
     bool aligning_ = false;
 };

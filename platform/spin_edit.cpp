@@ -44,6 +44,13 @@ public:
 
     void stepBy(int steps) override { owner_.StepBy(steps); }
 
+    // Whether a screen reader is to hear of the line edit's selection and caret now: while
+    // the box has the focus, but not while the focus arrives or goes. The selection made as
+    // the focus arrives is read with the focus; an event before the focus event would be
+    // taken for the focus move and leave the spin edit's name unsaid, and the line edit
+    // deselects its text as the focus leaves, which must not be heard on the next control.
+    bool TellsTextChanges() const { return hasFocus() && !focusChanging_; }
+
 protected:
     // Both arrows stay usable at the bounds; stepping clamps.
     StepEnabled stepEnabled() const override {
@@ -54,6 +61,7 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* event) override {
+        focusChanging_ = true;
         QAbstractSpinBox::focusInEvent(event);  // selects the text on Tab and Backtab
         // As in a classic edit control, the text is also selected when the window opens or
         // comes back, or when code moves the focus here; only a click places the caret.
@@ -61,10 +69,13 @@ protected:
             event->reason() == Qt::OtherFocusReason) {
             selectAll();
         }
+        focusChanging_ = false;
     }
 
     void focusOutEvent(QFocusEvent* event) override {
+        focusChanging_ = true;
         QAbstractSpinBox::focusOutEvent(event);
+        focusChanging_ = false;
         owner_.ClampText();
     }
 
@@ -82,6 +93,7 @@ protected:
 
 private:
     TSpinEdit& owner_;
+    bool focusChanging_ = false;  // in focusInEvent or focusOutEvent
 };
 
 // What a screen reader sees of a spin edit: a spin button whose Value is the spin edit's own
@@ -271,6 +283,27 @@ TSpinEdit::TSpinEdit(TWinControl* parent)
             QAccessibleValueChangeEvent event(box, value);
             QAccessible::updateAccessibility(&event);
         }
+    });
+    // The line edit raises its selection and caret events on itself, an object without a
+    // Text interface to a screen reader, which drops them; raised again on the box, whose
+    // Text is the line edit's, they are heard: Ctrl+A, Shift+arrows and the text selected
+    // when the focus comes.
+    QLineEdit* edit = box->Edit();
+    QObject::connect(edit, &QLineEdit::selectionChanged, box, [box, edit] {
+        if (!box->TellsTextChanges()) {
+            return;
+        }
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
+        QAccessibleTextSelectionEvent event(box, start, end);
+        QAccessible::updateAccessibility(&event);
+    });
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, box, [box](int, int position) {
+        if (!box->TellsTextChanges()) {
+            return;
+        }
+        QAccessibleTextCursorEvent event(box, position);
+        QAccessible::updateAccessibility(&event);
     });
 }
 

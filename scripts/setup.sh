@@ -59,6 +59,14 @@ test_packages=(
     emscripten chromium
 )
 
+# The screen reader the accessibility tests listen with: Orca, which speaks there through the
+# tests' own speech server, so none of its recommended packages; and pgrep (procps), with which
+# the tests look, as Orca does, for another Orca of the same user. Installed apart from the
+# test set above, without recommended packages.
+test_packages_no_recommends=(
+    orca procps
+)
+
 fail() {
     echo "setup: $*" >&2
     exit 1
@@ -70,7 +78,7 @@ run | package | test) ;;
 esac
 
 command -v dpkg-query >/dev/null 2>&1 ||
-    fail "this is not a Debian system (no dpkg-query); install by hand: ${run_packages[*]} ${package_packages[*]} ${test_packages[*]}"
+    fail "this is not a Debian system (no dpkg-query); install by hand: ${run_packages[*]} ${package_packages[*]} ${test_packages[*]} ${test_packages_no_recommends[*]}"
 
 missing_from() {
     local package
@@ -84,13 +92,16 @@ missing_from() {
 mapfile -t missing_run < <(missing_from "${run_packages[@]}")
 missing_package=()
 missing_test=()
+missing_test_no_recommends=()
 if [ "$set_name" != run ]; then
     mapfile -t missing_package < <(missing_from "${package_packages[@]}")
 fi
 if [ "$set_name" = test ]; then
     mapfile -t missing_test < <(missing_from "${test_packages[@]}")
+    mapfile -t missing_test_no_recommends < <(missing_from "${test_packages_no_recommends[@]}")
 fi
-missing=("${missing_run[@]}" "${missing_package[@]}" "${missing_test[@]}")
+missing=("${missing_run[@]}" "${missing_package[@]}" "${missing_test[@]}"
+    "${missing_test_no_recommends[@]}")
 
 if [ ${#missing[@]} -eq 0 ]; then
     echo "setup: the '$set_name' packages are installed"
@@ -116,5 +127,8 @@ if [ ${#missing_run[@]} -gt 0 ] || [ ${#missing_package[@]} -gt 0 ]; then
 fi
 if [ ${#missing_test[@]} -gt 0 ]; then
     install "${missing_test[@]}"
+fi
+if [ ${#missing_test_no_recommends[@]} -gt 0 ]; then
+    install --no-install-recommends "${missing_test_no_recommends[@]}"
 fi
 echo "setup: done"

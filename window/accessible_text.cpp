@@ -7,9 +7,9 @@
 #include "window/field_drawing.h"
 
 std::string SpokenInteger(long long value) {
-    // Digits grouped as the locale groups them; the sign is always the minus sign.
-    const std::string digits = LocaleInteger(value);
-    return value < 0 && digits.starts_with('-') ? "\u2212" + digits.substr(1) : digits;
+    // Digits grouped as the locale groups them. The sign is the hyphen-minus the spin edits
+    // show and take, so that a value and its range are read alike.
+    return LocaleInteger(value);
 }
 
 std::string RangeDescription(int minValue, int maxValue, std::string_view unit) {
@@ -25,7 +25,7 @@ std::string FieldDescription(TRunState state, bool ballsSet) {
         return text + " " + Translate("FieldDescription", "No balls on the field");
     }
     // Whole pixels as the discs are drawn; a velocity rounds the same way, so that a
-    // ball at rest never reads "moving −0".
+    // ball at rest never reads "moving -0".
     const auto spoken = [](float value) { return SpokenInteger(RoundToPixel(value)); };
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         const TBall& ball = Balls[i];
@@ -37,4 +37,23 @@ std::string FieldDescription(TRunState state, bool ballsSet) {
                                      spoken(ball.vx), spoken(ball.vy)});
     }
     return text;
+}
+
+std::string ControlDescription(std::string_view own, std::string_view field) {
+    if (own.empty()) {
+        return std::string(field);
+    }
+    return std::string(own) + ". " + std::string(field);
+}
+
+std::string RunChangeAnnouncement(TRunChange change) {
+    switch (change) {
+        case TRunChange::Started:
+            return FieldDescription(TRunState::Running, true);
+        case TRunChange::Paused:
+            return Translate("Announcement", "Paused");
+        case TRunChange::Resumed:
+            return Translate("Announcement", "Running");
+    }
+    return {};
 }

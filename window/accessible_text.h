@@ -1,6 +1,7 @@
 #pragma once
-// What a screen reader says about the window beyond the controls' names: plain words,
-// numbers with a real minus sign (U+2212), which speech reads as "minus".
+// What a screen reader says about the window beyond the controls' names: plain words, and
+// numbers with the minus sign the spin edits show and take (U+002D), so that a negative
+// number sounds the same in a value, in a range and in the field's state.
 
 #include <string>
 #include <string_view>
@@ -12,13 +13,30 @@ enum class TRunState {
     Paused    ///< "Stop" came last: the timer is off and "weiter" enabled
 };
 
-/// An integer as read aloud: "−8", "0", "521".
+/// What a button of the run control did, as a screen reader announces it.
+enum class TRunChange {
+    Started,  ///< Start: a new run from the spin edits
+    Paused,   ///< Stop
+    Resumed   ///< weiter
+};
+
+/// An integer as read aloud: "-8", "0", "521", as a spin edit shows it.
 std::string SpokenInteger(long long value);
 
-/// A spin edit's range with its unit: "−20 to 20 pixels per tick".
+/// A spin edit's range with its unit: "-20 to 20 pixels per tick".
 std::string RangeDescription(int minValue, int maxValue, std::string_view unit);
 
 /// The field in plain words: the run state and, once a Start has set the balls, where each
 /// ball is and how it moves, rounded to whole pixels: "Running. Ball 1 at 236, 210, moving
-/// 2, 4 per tick; ball 2 at 264, 190, moving 7, −11 per tick".
+/// 2, 4 per tick; ball 2 at 264, 190, moving 7, -11 per tick".
 std::string FieldDescription(TRunState state, bool ballsSet);
+
+/// A control's description with the field's state after it, so that a screen reader's
+/// "where am I" says both wherever the focus is: "0 to 521 pixels. Idle. No balls on the
+/// field"; a control without a description of its own gets the field's alone.
+std::string ControlDescription(std::string_view own, std::string_view field);
+
+/// What a screen reader announces when a button of the run control has been pressed:
+/// after Start the field as FieldDescription says it (the balls' start positions), after
+/// Stop "Paused", after weiter "Running".
+std::string RunChangeAnnouncement(TRunChange change);

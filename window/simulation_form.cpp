@@ -99,7 +99,8 @@ TSimulationForm::TSimulationForm()
       Label18(&Panel1),
       StartButton(&Panel1),
       StopButton(&Panel1),
-      WeiterButton(&Panel1) {
+      WeiterButton(&Panel1),
+      RunAnnouncement(this) {
     // Window SimulationForm: Left 196, Top 111; its client area is 675 × 465 (the outer
     // 691 × 504 of the definition is the frame the window system adds). Sizeable.
     SetPosition(196, 111);
@@ -194,7 +195,23 @@ TSimulationForm::TSimulationForm()
     SetMinClientSize(std::max(Panel1.Width(), right + bevel) + field,
                      std::max(bottom + bevel, field));
 
+    // Every control that takes the focus says the field's state after its own description,
+    // so that a screen reader's "where am I" tells it without a tab stop on the field. Only
+    // the focused control follows the field; the others catch up as the focus comes, before
+    // the screen reader reads them: a screen reader asks back about every change it hears
+    // of, and thirteen a second cost the program four times the CPU of its run.
+    for (TControl* control : Panel1.Controls()) {
+        if (auto* focusable = dynamic_cast<TWinControl*>(control)) {
+            ownDescriptions_.emplace_back(focusable, focusable->AccessibleDescription());
+            focusable->OnEnter = [this, focusable, own = focusable->AccessibleDescription()] {
+                DescribeControl(*focusable, own);
+            };
+        }
+    }
     DescribeField();
+    for (const auto& [control, own] : ownDescriptions_) {
+        DescribeControl(*control, own);
+    }
 }
 
 void TSimulationForm::FormCreate() {
@@ -221,7 +238,7 @@ void TSimulationForm::FlugTimerTimer() {
         Balls[i].Draw(canvas);
     }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
-        DescribeField();
+        DescribeInTurn();
     }
 }
 
@@ -247,6 +264,10 @@ void TSimulationForm::StartButtonClick() {
     FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
+    // Announced before the descriptions change, here and at Stop and weiter: a screen reader
+    // takes the events in turn, and fourteen description changes first held it back by
+    // half a second.
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started));
     DescribeField();
 }
 
@@ -279,11 +300,14 @@ void TSimulationForm::SimulationImageResize() {
 void TSimulationForm::StopButtonClick() {
     FlugTimer.SetEnabled(false);
     WeiterButton.SetEnabled(true);
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Paused));
     DescribeField();
 }
 
 void TSimulationForm::WeiterButtonClick() {
     FlugTimer.SetEnabled(true);
+    // Heard before the focus move, which the screen reader says at length.
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed));
     // A disabled button hands the focus on along the tab order, which wraps round to the
     // first spin edit; the next thing to do is to pause again.
     if (WeiterButton.Focused()) {
@@ -293,10 +317,43 @@ void TSimulationForm::WeiterButtonClick() {
     DescribeField();
 }
 
-void TSimulationForm::DescribeField() {
+std::string TSimulationForm::FieldState() const {
     const TRunState state = FlugTimer.Enabled()      ? TRunState::Running
                             : WeiterButton.Enabled() ? TRunState::Paused
                                                      : TRunState::Idle;
-    SimulationImage.SetAccessibleDescription(FieldDescription(state, ballsSet_));
+    return FieldDescription(state, ballsSet_);
+}
+
+void TSimulationForm::DescribeField() {
+    SimulationImage.SetAccessibleDescription(FieldState());
+    DescribeFocusedControl();
+    describeControlNext_ = false;
     describedAt_ = DescriptionClock();
+}
+
+void TSimulationForm::DescribeInTurn() {
+    // One description change a second while running, as the field alone had: a screen
+    // reader asks back about each, and two a second put the program above its CPU budget
+    // with Orca listening. Each of the two is then at most two seconds old.
+    if (describeControlNext_ && DescribeFocusedControl()) {
+        describeControlNext_ = false;
+    } else {
+        SimulationImage.SetAccessibleDescription(FieldState());
+        describeControlNext_ = true;
+    }
+    describedAt_ = DescriptionClock();
+}
+
+bool TSimulationForm::DescribeFocusedControl() {
+    for (const auto& [control, own] : ownDescriptions_) {
+        if (control->Focused()) {
+            DescribeControl(*control, own);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSimulationForm::DescribeControl(TWinControl& control, const std::string& own) {
+    control.SetAccessibleDescription(ControlDescription(own, FieldState()));
 }

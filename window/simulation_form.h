@@ -4,7 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/announcement.h"
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -64,6 +68,8 @@ public:
     TButton StopButton;    ///< pauses the run
     TButton WeiterButton;  ///< resumes a paused run
 
+    TAnnouncement RunAnnouncement;  ///< tells a screen reader that a run began, paused or went on
+
     /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
     /// y, vx, vy, radius.
     std::array<TSpinEdit*, 5> StartValueSpinEdits(std::uint32_t ball);
@@ -83,17 +89,31 @@ public:
     /// never shrinks between field resets.
     void SimulationImageResize();
 
-    /// The clock that paces the field's description while running, at most one a second so
+    /// The clock that paces the descriptions while running, at most one change a second so
     /// that a screen reader is not flooded at 20 ticks a second; tests set their own.
     std::function<std::chrono::steady_clock::time_point()> DescriptionClock =
         std::chrono::steady_clock::now;
 
 private:
-    /// Says on the field's accessible description what it shows now.
+    /// The field's state in words, as it is now.
+    std::string FieldState() const;
+    /// Says on the field's accessible description what it shows now, and on the focused
+    /// control's after its own description; a control that gets the focus later says it
+    /// then.
     void DescribeField();
+    /// While running: the field's description or the focused control's, in turn.
+    void DescribeInTurn();
+    /// Brings the focused control's description up to the field's state; false when no
+    /// control of the panel has the focus.
+    bool DescribeFocusedControl();
+    /// Brings a focusable control's description up to the field's state.
+    void DescribeControl(TWinControl& control, const std::string& own);
 
     std::chrono::steady_clock::time_point describedAt_;  // of the last description
     bool ballsSet_ = false;                              // whether a Start has set the balls
+    bool describeControlNext_ = false;                   // the focused control's turn
+    // The focusable controls with the description each was defined with.
+    std::vector<std::pair<TWinControl*, std::string>> ownDescriptions_;
 };
 
 /// The window, set by Application.CreateForm.

@@ -21,7 +21,7 @@ from xsession import (  # noqa: E402
     XSession, check, run_script, start_accessibility,
 )
 
-MINUS = "\u2212"
+MINUS = "-"  # as the spin edits show it, in their ranges and the field's state too
 
 # Each spin edit: its name, its range's description, default, minimum, maximum, the label's
 # caption; in the order the window builds them.
@@ -158,9 +158,13 @@ def check_tree(reader, app):
     check((window.getRole(), window.name) == (p.ROLE_FRAME, "Simulationsfeld"),
           f"the window reads as {window.getRoleName()} {window.name!r}, expected a frame "
           "named Simulationsfeld")
+    # Beside the field and the panel, the notification that announces the run, nameless
+    # until the first Start.
     children = {c.name: c for c in window}
-    check(sorted(children) == sorted([FIELD, PANEL]), f"the window holds {sorted(children)}")
+    check(sorted(children) == sorted(["", FIELD, PANEL]), f"the window holds {sorted(children)}")
     field, panel = children[FIELD], children[PANEL]
+    check(children[""].getRole() == p.ROLE_NOTIFICATION,
+          f"the nameless child reads as {children[''].getRoleName()}")
     check(field.getRole() == p.ROLE_IMAGE, f"the field reads as {field.getRoleName()}")
     check(reader.description(field) == IDLE, f"the idle field says {field.description!r}")
     check(panel.getRole() == p.ROLE_PANEL, f"the panel reads as {panel.getRoleName()}")
@@ -176,7 +180,7 @@ def check_tree(reader, app):
     check([b.name for b in buttons] == BUTTONS, f"buttons {[b.name for b in buttons]}")
     check(len(labels) == len(SPIN_EDITS), f"{len(labels)} labels")
     for spin, (name, description, default, low, high, caption) in zip(spins, SPIN_EDITS):
-        check(spin.description == description, f"{name} says {spin.description!r}")
+        check(spin.description == f"{description}. {IDLE}", f"{name} says {spin.description!r}")
         value = spin.queryValue()
         got = (value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement)
         check(got == (default, low, high, 1),
@@ -192,6 +196,7 @@ def check_tree(reader, app):
     named = {s.name: s for s in spins}
     named.update({b.name: b for b in buttons})
     named["field"] = field
+    named["announcement"] = children[""]
     return named
 
 
@@ -248,13 +253,19 @@ def run(reader, app, session):
     pressed = time.monotonic()
     started = STARTED
     reader.wait("the field described at Start", lambda: reader.description(field) == started)
+    announcement = ui["announcement"]
+    announcement.clear_cache()
+    check(announcement.name == started and reader.has(announcement, p.STATE_SHOWING),
+          f"Start announced {announcement.name!r}, expected {started!r}, shown")
+    check(reader.description(start) == started, f"Start says {start.description!r}")
     check(reader.text(x2) == "521", f"ball 2's x shows {reader.text(x2)!r} after Start")
     reader.pump(0.1)
     # The event names the object that changed; the screen reader then reads it.
     changes = reader.take_events("object:property-change:accessible-description", field)
     check(len(changes) == 1, f"Start raised {len(changes)} description events")
 
-    # Running: described again about once a second, never at the 20 ticks a second.
+    # Running: described again at most once a second (every two seconds while a control has
+    # the focus, which takes its turn), never at the 20 ticks a second.
     reader.wait("a new description while running", lambda: reader.description(field) != started, 5)
     reader.pump(max(0.0, pressed + 2.5 - time.monotonic()))
     running = time.monotonic() - pressed

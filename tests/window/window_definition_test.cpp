@@ -23,19 +23,19 @@ namespace {
 struct SpinEditRow {
     int top, minValue, maxValue, value, tabOrder;
     const char* accessibleName;
-    const char* description;  // what a screen reader reads beside the name
+    const char* description;  // what a screen reader reads beside the name, before the field
 };
 
 const SpinEditRow kSpinEdits[] = {
     {24, 0, 521, 100, 0, "Ball 1 x position", "0 to 521 pixels"},
     {48, 0, 477, 210, 1, "Ball 1 y position", "0 to 477 pixels"},
-    {72, -20, 20, 8, 3, "Ball 1 x velocity", "\u221220 to 20 pixels per tick"},
-    {96, -20, 20, 0, 2, "Ball 1 y velocity", "\u221220 to 20 pixels per tick"},
+    {72, -20, 20, 8, 3, "Ball 1 x velocity", "-20 to 20 pixels per tick"},
+    {96, -20, 20, 0, 2, "Ball 1 y velocity", "-20 to 20 pixels per tick"},
     {120, 1, 100, 22, 8, "Ball 1 radius", "1 to 100 pixels"},
     {168, 0, 521, 400, 7, "Ball 2 x position", "0 to 521 pixels"},
     {192, 0, 477, 190, 6, "Ball 2 y position", "0 to 477 pixels"},
-    {216, -20, 20, -8, 5, "Ball 2 x velocity", "\u221220 to 20 pixels per tick"},
-    {240, -20, 20, 0, 4, "Ball 2 y velocity", "\u221220 to 20 pixels per tick"},
+    {216, -20, 20, -8, 5, "Ball 2 x velocity", "-20 to 20 pixels per tick"},
+    {240, -20, 20, 0, 4, "Ball 2 y velocity", "-20 to 20 pixels per tick"},
     {264, 1, 100, 16, 9, "Ball 2 radius", "1 to 100 pixels"},
 };
 
@@ -177,7 +177,8 @@ TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLab
     ForEachSpinEdit(*form, [&](const TSpinEdit& spinEdit, const SpinEditRow& row) {
         EXPECT_EQ(AccessibleOf(spinEdit)->role(), QAccessible::SpinBox);
         EXPECT_EQ(read(spinEdit, QAccessible::Name), row.accessibleName);
-        EXPECT_EQ(read(spinEdit, QAccessible::Description), row.description);
+        EXPECT_EQ(read(spinEdit, QAccessible::Description),
+                  std::string(row.description) + ". Idle. No balls on the field");
         EXPECT_TRUE(names.insert(row.accessibleName).second) << "twice";
     });
     // A label says its caption, and names the spin edit beside it, which says which ball
@@ -243,8 +244,10 @@ TEST(GermanWindow, SpeaksGermanAndKeepsItsCaptions) {
     EXPECT_EQ(form->Panel1.AccessibleName(), "Startwerte und Ablaufsteuerung");
     EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleName(), "Kugel 1, x-Position");
     EXPECT_EQ(form->Ball2vySpinEdit.AccessibleName(), "Kugel 2, y-Geschwindigkeit");
-    EXPECT_EQ(form->Ball1radiusSpinEdit.AccessibleDescription(), "1 bis 100 Pixel");
-    EXPECT_EQ(form->Ball2vxSpinEdit.AccessibleDescription(), "\u221220 bis 20 Pixel pro Takt");
+    EXPECT_EQ(form->Ball1radiusSpinEdit.AccessibleDescription(),
+              "1 bis 100 Pixel. Bereit. Keine Kugeln auf dem Feld");
+    EXPECT_EQ(form->Ball2vxSpinEdit.AccessibleDescription(),
+              "-20 bis 20 Pixel pro Takt. Bereit. Keine Kugeln auf dem Feld");
     EXPECT_EQ(form->WeiterButton.AccessibleName(), "weiter");
     EXPECT_EQ(form->SimulationImage.AccessibleDescription(), "Bereit. Keine Kugeln auf dem Feld");
     UseLanguage("en");

@@ -1,0 +1,226 @@
+#!/usr/bin/python3
+"""The real program as a blind user hears it: Orca 43 (Debian's screen reader) on the
+session's private buses, its speech captured as text, the program driven by key events
+alone. Each step checks what Orca said: start-up, the Tab round, a value changed, Ctrl+A and
+Shift+arrows, Start, "where am I", Stop, weiter, and ten seconds of running.
+
+usage: /usr/bin/python3 screen_reader_run.py PROGRAM [--transcript]
+
+With --transcript it prints what Orca said at each step, and goes on past a step whose
+speech did not come (noting the silence) instead of failing. Orca and pyatspi import only
+into Debian's own /usr/bin/python3.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from xsession import XSession, Failure, check, run_script, start_accessibility  # noqa: E402
+from screen_reader import start_screen_reader  # noqa: E402
+
+IDLE = "Idle. No balls on the field"
+
+# The Tab round from ball 1's x: what Orca says as each control gets the focus (label,
+# name, value and role of a spin edit; name and role of a button), then its description.
+# "weiter" is disabled and skipped.
+TAB_ROUND = [
+    ("y: Ball 1 y position 210 spin button", "0 to 477 pixels"),
+    ("Vy: Ball 1 y velocity 0 spin button", "-20 to 20 pixels per tick"),
+    ("Vx: Ball 1 x velocity 8 spin button", "-20 to 20 pixels per tick"),
+    ("Vy: Ball 2 y velocity 0 spin button", "-20 to 20 pixels per tick"),
+    ("Vx: Ball 2 x velocity -8 spin button", "-20 to 20 pixels per tick"),
+    ("y: Ball 2 y position 190 spin button", "0 to 477 pixels"),
+    ("x: Ball 2 x position 400 spin button", "0 to 521 pixels"),
+    ("r: Ball 1 radius 22 spin button", "1 to 100 pixels"),
+    ("r: Ball 2 radius 16 spin button", "1 to 100 pixels"),
+    ("Start push button", ""),
+    ("Stop push button", ""),
+    ("x: Ball 1 x position 100 spin button", "0 to 521 pixels"),
+]
+
+STARTED = ("Running. Ball 1 at 101, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, "
+           "0 per tick")
+
+
+def described(own):
+    """A control's description as spoken: its own, then the field's state."""
+    return f"{own}. {IDLE}" if own else IDLE
+
+
+def said(text):
+    """Orca ends what it presents with a full stop."""
+    return lambda u: u.rstrip(".") == text
+
+
+class Steps:
+    """The steps of the run; each key's speech goes to the transcript under the step."""
+
+    def __init__(self, session, speech, transcript):
+        self.session = session
+        self.speech = speech
+        self.transcript = transcript
+        self.lines = []
+        self.step = None
+        self.mark = 0
+
+    def begin(self, step):
+        self.end()
+        self.step = step
+        self.mark = self.speech.mark()
+
+    def end(self):
+        if self.step is not None:
+            time.sleep(0.3)  # what follows the last awaited utterance belongs here too
+            heard = self.speech.since(self.mark, kinds=("speak", "key", "character"))
+            self.lines.append((self.step, heard))
+            self.step = None
+
+    def key(self, *keys):
+        """Sends the keys; returns the time they went, and a mark in the speech."""
+        mark = self.speech.mark()
+        sent = time.time()
+        self.session.xdotool("key", "--delay", "150", *keys)
+        return sent, mark
+
+    def expect(self, what, test, mark, timeout=15):
+        if self.transcript:
+            timeout = min(timeout, 4)  # what does not come in 4 s is silence here
+        try:
+            return self.speech.wait_for(what, test, mark, timeout)
+        except Failure as failure:
+            if not self.transcript:
+                raise
+            self.lines.append((f"  (no {what}: {failure})", []))
+            return None
+
+    def check(self, condition, message):
+        if self.transcript and not condition:
+            self.lines.append((f"  (failed: {message})", []))
+            return
+        check(condition, message)
+
+    def report(self):
+        self.end()
+        for step, heard in self.lines:
+            print(step)
+            for text in heard:
+                print(f"    {text!r}")
+
+
+def run(session, speech, steps):
+    # Start-up: the window, the panel, and the focused spin edit with its range and the
+    # field's state.
+    steps.begin("start-up")
+    first = steps.expect("ball 1's x", said("x: Ball 1 x position 100 spin button"), 0, 30)
+    if first:
+        steps.expect("its description", said(described("0 to 521 pixels")), 0)
+    spoken = speech.since(0)
+    steps.check(any(u.startswith("Simulationsfeld frame") for u in spoken),
+          f"the window was not announced at start-up: {spoken}")
+
+    # The Tab round: every control in tab order, each once, back to ball 1's x. A negative
+    # number sounds the same in a value as in a range: one sign for both.
+    steps.begin("Tab round")
+    for focus, own in TAB_ROUND:
+        _, mark = steps.key("Tab")
+        steps.expect(f"'{focus}' after Tab", said(focus), mark)
+        steps.expect(f"the description of '{focus}'", said(described(own)), mark)
+    round_speech = speech.since(steps.mark)
+    steps.check(not any("\u2212" in u for u in round_speech),
+          f"a second minus sign in the Tab round: {round_speech}")
+
+    steps.begin("Up: a value changed")
+    _, mark = steps.key("Up")
+    steps.expect("the new value 101", said("101"), mark)
+
+    # Selection: heard from the spin edit itself. The spin box puts the caret at the start
+    # of a selection it makes, so Shift+Right gives back a character and Shift+Left takes it.
+    steps.begin("Ctrl+A, Shift+Right, Shift+Left: the selection")
+    _, mark = steps.key("ctrl+a")
+    steps.expect("that the text is selected", lambda u: u.endswith("selected")
+                 and not u.lower().startswith(("unselected", "text unselected")), mark)
+    _, mark = steps.key("shift+Right")
+    steps.expect("that '1' was unselected", said("unselected"), mark)
+    steps.check(speech.since(mark)[:1] == ["1"], f"Shift+Right said {speech.since(mark)}, expected "
+          "the character, then 'unselected'")
+    _, mark = steps.key("shift+Left")
+    steps.expect("that '1' was selected", said("selected"), mark)
+
+    # Start: announced without the focus moving, with the start positions. How soon is
+    # printed, not checked: a measurement, which a loaded machine would make fail.
+    steps.begin("Shift+Tab twice to Start, Space: Start")
+    _, mark = steps.key("shift+Tab")
+    steps.expect("Stop after Shift+Tab", said("Stop push button"), mark)
+    _, mark = steps.key("shift+Tab")
+    steps.expect("Start after Shift+Tab", said("Start push button"), mark)
+    pressed, mark = steps.key("space")
+    started = steps.expect("the run's start", said(f"notification {STARTED}"), mark)
+    if started:
+        print(f"Start announced {started['t'] - pressed:.2f} s after the key")
+
+    # "Where am I" (KP_Enter, desktop layout) on Start: the button, then the field.
+    steps.begin("KP_Enter: where am I")
+    _, mark = steps.key("KP_Enter")
+    steps.expect("where am I with the running field",
+                 lambda u: u.startswith("Start push button Running. Ball 1 at ")
+                 and "; ball 2 at " in u and u.endswith(" per tick."), mark)
+
+    steps.begin("Tab, Space: Stop")
+    _, mark = steps.key("Tab")
+    steps.expect("Stop after Tab", said("Stop push button"), mark)
+    pressed, mark = steps.key("space")
+    paused = steps.expect("the pause", said("notification Paused"), mark)
+    if paused:
+        print(f"Stop announced {paused['t'] - pressed:.2f} s after the key")
+
+    # weiter: announced, and the focus it hands to Stop is heard.
+    steps.begin("Tab, Space: weiter")
+    _, mark = steps.key("Tab")
+    steps.expect("weiter after Tab", said("weiter (continue) push button"), mark)
+    pressed, mark = steps.key("space")
+    resumed = steps.expect("the run going on", said("notification Running"), mark)
+    steps.expect("the focus on Stop after weiter", said("Stop push button"), mark)
+    if resumed:
+        print(f"weiter announced {resumed['t'] - pressed:.2f} s after the key")
+
+    # Running: nothing is said unless asked for.
+    steps.begin("10 s of running")
+    time.sleep(1.0)  # what weiter said has been said
+    mark = speech.mark()
+    time.sleep(10.0)
+    flood = speech.since(mark, kinds=("speak", "key", "character"))
+    steps.check(not flood, f"Orca spoke {len(flood)} times in 10 s of running: {flood[:10]}")
+    session.alive()
+
+    steps.begin("Space: Stop again")
+    _, mark = steps.key("space")
+    steps.expect("the pause", said("notification Paused"), mark)
+    session.alive()
+
+
+def main():
+    args = [a for a in sys.argv[1:] if a != "--transcript"]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    program = os.path.abspath(args[0])
+    transcript = "--transcript" in sys.argv
+
+    def body(session):
+        session.start_x()
+        bus = start_accessibility(session)
+        speech = start_screen_reader(session, bus, debug=transcript)
+        steps = Steps(session, speech, transcript)
+        session.start_program(program)
+        try:
+            run(session, speech, steps)
+        finally:
+            if transcript:
+                steps.report()
+
+    return run_script("screen reader run", XSession, body,
+                      ("program.log", "orca.log", "atspi.log"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
