@@ -55,7 +55,8 @@ key_of() {
 }
 
 # Runs "$@" in the root $1 (the rest after it), with proc, dev, a tmpfs on /tmp and the
-# shared download folder mounted inside, in a mount namespace of its own.
+# shared download folder mounted inside, in a mount namespace of its own. The downloads are
+# kept there for every root (no apt-get clean, which would empty it for all of them).
 in_root() {
     local root=$1
     shift
@@ -109,7 +110,6 @@ make_build() {
     flock 7
     in_root "$1" apt-get install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 "${build_packages[@]}"
     exec 7>&-
-    in_root "$1" apt-get clean
 }
 
 pristine=$("$here/pristine-root.sh")
@@ -142,7 +142,6 @@ install)
     exec 7>"$cache/archives/.apt-lock"
     flock 7
     in_root "$copy" apt-get install -y -q -o Dpkg::Use-Pty=0 "${inside[@]}"
-    in_root "$copy" apt-get clean
     exec 7>&-
     for deb in "${inside[@]}"; do rm -f "$copy$deb"; done
     ;;
