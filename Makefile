@@ -1,12 +1,16 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
 .PHONY: all setup setup-run setup-package build release run screenshot package test test-dev \
 	test-asan test-package test-release test-cross test-cross-windows test-cross-arm64 bench fuzz \
-	footprint clean test-web web bench-web
+	footprint clean test-web web bench-web package-arm64 test-arm64
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-DEB := build/package/simulationsfeld_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
+# The package a package tree made, named after its compiler's target architecture (the tree
+# writes the name into package-file): a shell word for a recipe, once cpack has run.
+deb = "$$(cat build/$(1)/package-file)"
+# Runs a command in the arm64 build root (scripts/arm64-root.sh), with this tree mounted.
+in_arm64_root = scripts/arm64-root.sh run $(CURDIR) --
 
 all: build
 
@@ -44,12 +48,22 @@ package: setup-package
 	cmake --preset package
 	cmake --build --preset package -j $(JOBS)
 	cpack --preset package
-	scripts/check-package.sh $(DEB)
+	scripts/check-package.sh $(call deb,package)
+
+# The same package for Linux arm64, build/package-arm64/simulationsfeld_<version>_arm64.deb,
+# built in a Debian 12 root with arm64 as a foreign architecture and Debian's arm64 Qt (made
+# once and cached, about two minutes; the machine's own packages stay as they are), and
+# checked as above.
+package-arm64: setup
+	$(in_arm64_root) sh -c 'cmake --preset package-arm64 && \
+		cmake --build --preset package-arm64 -j $(JOBS) && cpack --preset package-arm64'
+	scripts/check-package.sh $(call deb,package-arm64)
 
 # Every test: the debug build, again under AddressSanitizer and UBSan, the package installed
 # on a pristine Debian 12 root, and the core tests in the optimised build and cross-built for
-# Windows and arm64, where the golden runs must give the same hashes.
-test: test-dev test-asan test-package test-release test-cross test-web
+# Windows and arm64, where the golden runs must give the same hashes; the core and the page
+# in WebAssembly; and the whole program and its package for arm64, under qemu-user.
+test: test-dev test-asan test-package test-release test-cross test-web test-arm64
 
 test-dev: build
 	ctest --preset dev
@@ -114,6 +128,12 @@ web: setup
 # single file's size, on two cores (about two minutes).
 bench-web: web
 	taskset -c 0,1 node bench/web_cpu.js build/web
+# The whole program for Linux arm64, built in the arm64 root, and under qemu-user: its unit
+# and window tests (not the long monkey and soak runs), the end-to-end run, and its package
+# installed with apt-get on a root with arm64 added, with its version and its window.
+test-arm64: package-arm64
+	$(in_arm64_root) sh -c 'cmake --preset arm64 && cmake --build --preset arm64 -j $(JOBS)'
+	ctest --preset arm64
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release bench-web

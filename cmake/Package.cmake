@@ -40,13 +40,25 @@ for bit, on every run.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SIMULATIONSFELD_HOMEPAGE}")
-execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE SIMULATIONSFELD_DEB_ARCH
+# The architecture the binary is built for, never the build machine's: the compiler's own
+# target (aarch64-linux-gnu when cross-compiling for arm64), named as dpkg names it.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE target_triplet
     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env CC=${CMAKE_CXX_COMPILER}
+            dpkg-architecture --host-type ${target_triplet} --query DEB_HOST_ARCH
+    OUTPUT_VARIABLE SIMULATIONSFELD_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+if(NOT SIMULATIONSFELD_DEB_ARCH MATCHES "^[a-z0-9-]+$")
+    message(FATAL_ERROR "dpkg-architecture names no Debian architecture for ${target_triplet}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${SIMULATIONSFELD_DEB_ARCH})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # simulationsfeld_<version>_<arch>.deb
 set(SIMULATIONSFELD_DEB
     ${CMAKE_BINARY_DIR}/simulationsfeld_${PROJECT_VERSION}_${SIMULATIONSFELD_DEB_ARCH}.deb)
 set(CPACK_STRIP_FILES ON)
+# Where the package lands, for the Makefile and the tests, which cannot know the architecture.
+file(WRITE ${CMAKE_BINARY_DIR}/package-file "${SIMULATIONSFELD_DEB}\n")
 
 # The libraries come from the binary (dpkg-shlibdeps). Qt loads its platform plugins at run
 # time, so no library dependency names them: X11 needs the xcb plugin, and the Wayland plugin

@@ -72,6 +72,33 @@ def is_red(p):
     return p[0] >= 200 and p[1] <= 60 and p[2] <= 60
 
 
+def captions_painted(shot, panel_left=BUTTON_LEFT):
+    """Whether Start, weiter and Stop are drawn whole, with their captions: some dark text
+    inside each button on its light face (a window not yet painted is black all over), the
+    buttons' left edge at panel_left in the client area."""
+    w, h = BUTTON_SIZE
+    for x, y in (START, WEITER, STOP):
+        x += panel_left - BUTTON_LEFT
+        if x + w // 2 >= shot.width or y + h // 2 >= shot.height:
+            return False
+        box = (x - w // 2 + 4, y - h // 2 + 4, x + w // 2 - 4, y + h // 2 - 4)
+        text = shot.count(lambda p: max(p) < 200, *box)
+        if not 15 <= text <= (box[2] - box[0]) * (box[3] - box[1]) // 2:
+            return False
+    return True
+
+
+def field_painted(shot, field=FIELD):
+    """Whether the field is drawn: its black frame at the left and top edges and white
+    inside it (the middle, and a quarter in from the right and bottom edges)."""
+    w, h = field
+    if shot.width < w or shot.height < h:
+        return False
+    return (is_black(shot.pixel(1, h // 2)) and is_black(shot.pixel(w // 2, 1))
+            and all(is_white(shot.pixel(x, y)) for x, y in
+                    ((w // 2, h // 2), (w - 20, h // 4), (w // 4, h - 20))))
+
+
 class Shot:
     """An 8-bit RGB screenshot, parsed from the PPM (P6) that import writes."""
 
@@ -355,14 +382,36 @@ class XSession(Session):
         self.shots[name] = shot
         return shot
 
-    def wait_for(self, name, test, timeout):
-        """Screenshots until test holds; the last one."""
+    def wait_for(self, name, test, timeout, waiting_for=None):
+        """Screenshots until test holds; the last one. With waiting_for (what test looks
+        for, in words), a timeout fails and says what it waited for."""
         deadline = time.monotonic() + timeout
         while True:
             shot = self.shot(name)
-            if test(shot) or time.monotonic() > deadline:
+            if test(shot):
+                return shot
+            if time.monotonic() > deadline:
+                check(waiting_for is None, f"{name}: waited {timeout} s for {waiting_for}")
                 return shot
             time.sleep(0.05)
+
+    def wait_still(self, name, test, waiting_for, timeout=10, gap=0.3):
+        """Screenshots until test holds on two in a row, gap seconds (several ticks) apart,
+        that show the same field: the run has stopped and the window shows where. The
+        second one; a timeout fails and says what it waited for."""
+        deadline = time.monotonic() + timeout
+        previous = None
+        while True:
+            shot = self.shot(name)
+            if not test(shot):
+                previous = None
+            elif previous is not None and shot.field_bytes() == previous.field_bytes():
+                return shot
+            else:
+                previous = shot
+            check(time.monotonic() < deadline,
+                  f"{name}: waited {timeout} s for {waiting_for}, on a field that stays still")
+            time.sleep(gap)
 
     def save_shots(self, shot_dir):
         """Leaves this run's screenshots in shot_dir (the old ones go), for a failure."""

@@ -260,9 +260,14 @@ def run(reader, app, session):
     check(reader.description(start) == started, f"Start says {start.description!r}")
     check(reader.text(x2) == "521", f"ball 2's x shows {reader.text(x2)!r} after Start")
     reader.pump(0.1)
-    # The event names the object that changed; the screen reader then reads it.
+    # The event names the object that changed; the screen reader then reads it. On a slow
+    # machine the first description while running may already have followed (read after the
+    # events were taken, so that its own event can only be among them if it came first).
     changes = reader.take_events("object:property-change:accessible-description", field)
-    check(len(changes) == 1, f"Start raised {len(changes)} description events")
+    moved_on = reader.description(field) != started
+    check(len(changes) == 1 or (moved_on and len(changes) == 2),
+          f"Start raised {len(changes)} description events"
+          + (", the field described once more since" if moved_on else ""))
 
     # Running: described again at most once a second (every two seconds while a control has
     # the focus, which takes its turn), never at the 20 ticks a second.

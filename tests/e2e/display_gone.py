@@ -19,8 +19,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xsession import (  # noqa: E402
-    START, STOP, Failure, WaylandSession, XSession, check, exit_on_signals, is_red, press,
-    start_accessibility, surface_commits,
+    START, STOP, Failure, WaylandSession, XSession, captions_painted, check, exit_on_signals,
+    field_painted, press, start_accessibility, surface_commits,
 )
 
 # How long the program may take to end once its display is gone.
@@ -65,20 +65,20 @@ def expect_end(session, proc, log_name, message, began=None):
 
 def bring_x11(session, state):
     """Clicks the program into the run state, and checks with screenshots that it is there."""
-    session.wait_for("idle", lambda s: s.count(is_red, 0, 0, 40, 40) == 0, 10)
+    # Painted, not just mapped: a window not yet drawn is black, with no captions.
+    session.wait_for("idle", lambda s: field_painted(s) and captions_painted(s), 10,
+                     waiting_for="the white field in its frame and the buttons' captions")
     if state == "idle":
         return
     session.click(START)
-    session.wait_for("started", lambda s: any(b[0] >= 30 for b in s.red_blobs()), 10)
+    has_discs = lambda s: any(b[0] >= 30 for b in s.red_blobs())
+    before = session.wait_for("started", has_discs, 10, waiting_for="red discs after Start")
     if state == "paused":
         session.click(STOP)
-        time.sleep(0.15)
-    before = session.shot(f"{state}-1")
-    time.sleep(0.25)  # five ticks
-    after = session.shot(f"{state}-2")
-    moving = before.field_bytes() != after.field_bytes()
-    check(moving == (state == "running"), f"{state}: the field {'did' if moving else 'did not'} "
-          "change between two screenshots five ticks apart")
+        session.wait_still(f"{state}", has_discs, "the discs to stand still after Stop")
+    else:
+        session.wait_for(f"{state}", lambda s: s.field_bytes() != before.field_bytes(), 5,
+                         waiting_for="the field to change while the run goes")
 
 
 def x11_server_ends(workdir, program, state):
@@ -160,7 +160,11 @@ def bring_wayland(session, state):
     if state == "paused":
         check(commits(session, 0.5) >= 5, "paused: the field did not run after Start")
         press(session, pid, "Stop")
-        time.sleep(0.1)
+        # Until the press has landed: the frames thin out to a blinking cursor's.
+        deadline = time.monotonic() + 10
+        while commits(session, 0.5) >= 5:
+            check(time.monotonic() < deadline, "paused: waited 10 s after Stop for the "
+                  "frames to stop (fewer than 5 in 0.5 s)")
     frames = commits(session, 0.5)
     running = frames >= 5
     check(running == (state == "running"), f"{state}: {frames} frames in 0.5 s")

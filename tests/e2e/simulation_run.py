@@ -4,21 +4,24 @@ ImageMagick's import, and checks of what a person would see on the field. Then t
 again, started with values and --start from its command line and grown during the run, and
 once more under openbox, which holds it to its minimum size.
 
-usage: simulation_run.py PROGRAM [SHOT_DIR]
+usage: simulation_run.py [--emulator COMMAND] PROGRAM [SHOT_DIR]
 
-On a failure the screenshots taken so far are left in SHOT_DIR as PPM files.
+--emulator runs the program through COMMAND (split as a shell would), e.g.
+"qemu-aarch64-static -L ROOT" for an arm64 build. On a failure the screenshots taken so far
+are left in SHOT_DIR as PPM files.
 Only the Python standard library is used.
 """
 
 import os
+import shlex
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xsession import (  # noqa: E402
-    BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, XSession, check, is_black, is_red, is_white,
-    run_script,
+    BUTTON_LEFT, BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, captions_painted, check,
+    field_painted, is_black, is_red, is_white, run_script,
 )
 
 # The default start values: centre x, centre y, radius, velocity x (pixels per tick).
@@ -110,20 +113,30 @@ def discs(shot, field):
     )
 
 
+def holds(check_function, shot):
+    """Whether a check passes on the shot (for a wait); the check itself tells why not."""
+    try:
+        check_function(shot)
+        return True
+    except Failure:
+        return False
+
+
 # --- the run ------------------------------------------------------------------------------------
 
 
 def run(session):
-    field_is_framed = lambda s: is_black(s.pixel(1, FIELD[1] // 2))
-    idle = session.wait_for("idle", field_is_framed, 10)
+    # The window as first painted: its frame, the white field and the buttons' captions
+    # (a window not yet painted is black, and no field at all).
+    idle = session.wait_for(
+        "idle", lambda s: field_painted(s) and captions_painted(s), 10,
+        waiting_for="the white field in its frame and the captions of Start, weiter and Stop")
     check_idle(idle)
 
     # Start then Stop at once: the discs at (or a tick or two from) their start positions.
     session.click(START, STOP)
-    has_red = lambda s: any(b[0] >= 30 for b in s.red_blobs())
-    session.wait_for("started", has_red, 10)
-    time.sleep(0.2)
-    stopped = session.shot("stopped")
+    stopped = session.wait_still("stopped", lambda s: holds(find_balls, s),
+                         "both discs near their start positions after Start and Stop")
     first = find_balls(stopped)
     time.sleep(8 * TICK_S)
     later = session.shot("stopped-later")
@@ -131,12 +144,11 @@ def run(session):
 
     # weiter: the balls move on from where they stopped, past their first contact.
     session.click(WEITER)
-    moved = session.wait_for("weiter", lambda s: s.field_bytes() != stopped.field_bytes(), 5)
-    check(moved.field_bytes() != stopped.field_bytes(), "nothing moved after 'weiter'")
+    session.wait_for("weiter", lambda s: s.field_bytes() != stopped.field_bytes(), 5,
+                     waiting_for="the field to change after 'weiter'")
     time.sleep((FIRST_CONTACT_TICK + 15) * TICK_S)
     session.click(STOP)
-    time.sleep(0.2)
-    tracked = session.shot("after-weiter")
+    tracked = session.wait_still("after-weiter", lambda s: True, "the run to stop after Stop")
     check_trails(tracked, first)
     # erasing by drawing again leaves no smear: the discs cover about as much red as at Start
     red, red0 = (s.count(is_red, 0, 0, *FIELD) for s in (tracked, stopped))
@@ -144,8 +156,11 @@ def run(session):
 
     # Start again: a fresh field, the tracks gone, the balls back at their start values.
     session.click(START, STOP)
-    time.sleep(0.3)
-    again = session.shot("restarted")
+    # The old tracks reach well beyond where the balls stand after Start and Stop.
+    tracks_gone = lambda s: all(is_white(s.pixel(x0 + 14 * vx, y0)) for x0, y0, _r, vx in
+                                (BALL1, BALL2))
+    again = session.wait_still("restarted", lambda s: tracks_gone(s) and holds(find_balls, s),
+                       "a fresh field after Start: no old tracks, both discs at their start")
     ticks = find_balls(again)
     discs = [(x0 + ticks * vx, y0, r + 3) for x0, y0, r, vx in (BALL1, BALL2)]
     left = [
@@ -167,12 +182,17 @@ RESIZE_BALL2 = (400, 380, 15, 0, 16)
 GROWN = (1000, 700)
 
 
+def start(session, program, args=(), **kwargs):
+    """Starts the program, a command line (an emulator and the program), with args."""
+    return session.start_program(program[0], [*program[1:], *args], **kwargs)
+
+
 def run_resized(session, program):
     """Start values and Start from the command line, then the window grown during the run:
     the balls fly on beyond the old field's edge and stay visible in every shot."""
     values = lambda ball: ",".join(str(v) for v in ball)
-    session.start_program(
-        program, ["--ball1", values(RESIZE_BALL1), "--ball2", values(RESIZE_BALL2), "--start"],
+    start(
+        session, program, ["--ball1", values(RESIZE_BALL1), "--ball2", values(RESIZE_BALL2), "--start"],
         log_name="program-resized.log")
     # The window manager gets the minimum size as a hint, and the window an icon (a moment
     # after its first frame).
@@ -189,16 +209,22 @@ def run_resized(session, program):
     check("_NET_WM_ICON(CARDINAL) = " in hints, "the window offers no icon (_NET_WM_ICON)")
 
     # --start has started the run from the command line's values, no click needed.
-    moving = session.wait_for("started-by-option", lambda s: len(discs(s, FIELD)) == 2, 10)
+    moving = session.wait_for("started-by-option", lambda s: len(discs(s, FIELD)) == 2, 10,
+                              waiting_for="two discs on the field after --start")
     found = discs(moving, FIELD)
     check(len(found) == 2 and abs(found[0][1] - 100) <= 2 and abs(found[1][1] - 380) <= 2,
           f"after --start: discs at {found}, expected one on y 100 and one on y 380")
-    time.sleep(0.3)
-    check(discs(session.shot("running-by-option"), FIELD) != found, "--start: nothing moves")
+    session.wait_for("running-by-option", lambda s: discs(s, FIELD) != found, 5,
+                     waiting_for="the discs to move after --start")
 
     session.xdotool("windowsize", session.wid, str(GROWN[0]), str(GROWN[1]))
-    session.wait_for("grown", lambda s: (s.width, s.height) == GROWN, 10)
     field = (GROWN[0] - (CLIENT[0] - FIELD[0]), GROWN[1])
+    # The grown window painted: white out to the new field's far corner, and the buttons.
+    session.wait_for(
+        "grown", lambda s: ((s.width, s.height) == GROWN and is_white(s.pixel(field[0] - 20, 20))
+                            and captions_painted(s, field[0] + BUTTON_LEFT - FIELD[0])), 10,
+        waiting_for=f"the window grown to {GROWN[0]} x {GROWN[1]}, painted white to the "
+                    "field's far corner, with the buttons' captions")
     beyond = 0
     for i in range(16):
         shot = session.shot(f"grown-{i:02}")
@@ -229,13 +255,15 @@ def run_managed(session, program):
             capture_output=True, text=True, timeout=20).stdout:
         check(time.monotonic() < deadline, "openbox did not start managing within 10 s")
         time.sleep(0.05)
-    session.start_program(program, log_name="program-managed.log")
+    start(session, program, log_name="program-managed.log")
     session.xdotool("windowsize", session.wid, "100", "100")
     # The window manager answers the request with the smallest size the hints allow.
-    small = session.wait_for("managed-smallest", lambda s: (s.width, s.height) == (337, 438), 5)
+    panel_left = 337 - (CLIENT[0] - FIELD[0])
+    small = session.wait_for(
+        "managed-smallest", lambda s: (s.width, s.height) == (337, 438)
+        and captions_painted(s, panel_left + BUTTON_LEFT - FIELD[0]), 10)
     check((small.width, small.height) == (337, 438),
           f"under openbox the window took {small.width} x {small.height}, expected 337 x 438")
-    panel_left = small.width - (CLIENT[0] - FIELD[0])
     for name, (x, y) in (("Start", START), ("weiter", WEITER), ("Stop", STOP)):
         # the caption is drawn in the button, which ends above the window's bottom edge
         x = x - FIELD[0] + panel_left
@@ -248,13 +276,17 @@ def run_managed(session, program):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    emulator = []
+    if args[:1] == ["--emulator"] and len(args) > 1:
+        emulator, args = shlex.split(args[1]), args[2:]
+    if len(args) not in (1, 2):
         sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
+    program = [*emulator, os.path.abspath(args[0])]
 
     def body(session):
         session.start_x()
-        session.start_program(program)
+        start(session, program)
         run(session)
         session.stop(session.app)
         run_resized(session, program)
@@ -263,7 +295,7 @@ def main():
 
     logs = ("xvfb.log", "program.log", "program-resized.log", "program-managed.log",
             "openbox.log")
-    return run_script("end-to-end run", XSession, body, logs, sys.argv[2] if len(sys.argv) == 3 else None)
+    return run_script("end-to-end run", XSession, body, logs, args[1] if len(args) == 2 else None)
 
 
 if __name__ == "__main__":

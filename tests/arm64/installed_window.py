@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""The arm64 package's installed program on X11: started from ROOT (a root the package was
+installed in with apt-get) under qemu-user with ROOT as its library prefix, under an Xvfb of
+its own, and taken through the end-to-end run of tests/e2e (idle field, Start, Stop, weiter,
+tracks, Start again). Its window must name the package's desktop entry. The screenshots are
+saved as PNG files in SHOT_DIR.
+
+usage: installed_window.py ROOT SHOT_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+_here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(_here, "..", "e2e"), os.path.join(_here, "..", "..", "scripts")]
+import simulation_run as e2e  # noqa: E402
+from xsession import XSession, check, run_script  # noqa: E402
+
+DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    root, shot_dir = (os.path.abspath(a) for a in sys.argv[1:])
+    qemu = shutil.which("qemu-aarch64-static")
+    program = os.path.join(root, "usr/bin/simulationsfeld")
+    if not qemu or not os.access(program, os.X_OK):
+        print(f"FAILED: no qemu-aarch64-static, or no {program}", file=sys.stderr)
+        return 1
+    plugins = os.path.join(root, "usr/lib/aarch64-linux-gnu/qt6/plugins")
+
+    def body(session):
+        session.start_x()
+        try:
+            e2e.start(session, [qemu, "-L", root, "-E", f"QT_PLUGIN_PATH={plugins}", program])
+            wm_class = subprocess.run(
+                ["xprop", "-id", session.wid, "WM_CLASS"],
+                env=session.env, capture_output=True, text=True, timeout=20, check=True,
+            ).stdout.strip()
+            print(wm_class)
+            check(f'"{DESKTOP_ID}"' in wm_class.lower(),
+                  f"WM_CLASS does not name the desktop entry {DESKTOP_ID}.desktop: {wm_class}")
+            e2e.run(session)
+        finally:
+            os.makedirs(shot_dir, exist_ok=True)
+            for i, shot in enumerate(session.shots.values()):
+                shot.save_png(os.path.join(shot_dir, f"installed-{i:02}-{shot.name}.png"))
+            print(f"screenshots of the installed program in {shot_dir}")
+
+    return run_script("the installed arm64 program's run", XSession, body,
+                      ("xvfb.log", "program.log"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
