@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>Announcement</name>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Läuft</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Qt&apos;s own options, passed on to Qt:</source>
@@ -43,6 +54,30 @@
         <source>no display: %1. It needs a desktop session, or ssh -X.</source>
         <translation>keine Anzeige: %1. Das Programm braucht eine Desktop-Sitzung oder ssh -X.</translation>
     </message>
+    <message>
+        <source>output failed</source>
+        <translation>Ausgabe fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>Schreibfehler: %1</translation>
+    </message>
+    <message>
+        <source>%1 is out of range: give a scale factor such as 1.5</source>
+        <translation>%1 liegt außerhalb des Bereichs: Geben Sie einen Skalierungsfaktor wie 1.5 an</translation>
+    </message>
+    <message>
+        <source>%1 is not a number: give a scale factor such as 1.5</source>
+        <translation>%1 ist keine Zahl: Geben Sie einen Skalierungsfaktor wie 1.5 an</translation>
+    </message>
+    <message>
+        <source>%1 is no scale factor Qt can use: give a positive number such as 1.5</source>
+        <translation>%1 ist kein Skalierungsfaktor, den Qt verwenden kann: Geben Sie eine positive Zahl wie 1.5 an</translation>
+    </message>
+    <message>
+        <source>warning: the scale factor %1 is below 1, where Qt draws parts of the window wrongly</source>
+        <translation>Warnung: Der Skalierungsfaktor %1 ist kleiner als 1; dort zeichnet Qt Teile des Fensters falsch</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -75,16 +110,16 @@
         <translation>der Pfad %1 des Wayland-Sockets ist zu lang</translation>
     </message>
     <message>
-        <source>no socket for Wayland: %1</source>
-        <translation>kein Socket für Wayland: %1</translation>
-    </message>
-    <message>
         <source>no Wayland compositor answers at %1</source>
         <translation>unter %1 antwortet kein Wayland-Compositor</translation>
     </message>
     <message>
         <source>no window system to try</source>
         <translation>kein Fenstersystem zum Ausprobieren</translation>
+    </message>
+    <message>
+        <source>the X display %1 has a screen %2 bits deep, on which Qt cannot paint (it needs true colour of 15 bits or more)</source>
+        <translation>die X-Anzeige %1 hat einen Bildschirm mit %2 Bit Farbtiefe, auf dem Qt nicht zeichnen kann (es braucht Echtfarben mit 15 Bit oder mehr)</translation>
     </message>
 </context>
 <context>
