@@ -6,7 +6,7 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/display.h"
-#include "window/command_line.h"
+#include "window/program_options.h"
 #include "window/simulation_form.h"
 
 namespace {
