@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 
+#include "platform/detail/qt_string.h"
 #include "platform/form.h"
-#include "platform/qt_string.h"
 
 TApplication Application;
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/qt_color.h"
+#include "platform/detail/qt_color.h"
 
 namespace {
 

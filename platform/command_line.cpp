@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt_string.h"
+#include "platform/detail/qt_string.h"
 
 namespace {
 

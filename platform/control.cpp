@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "platform/event_watcher.h"
-#include "platform/qt_string.h"
+#include "platform/detail/event_watcher.h"
+#include "platform/detail/qt_string.h"
 
 namespace {
 

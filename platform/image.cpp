@@ -11,7 +11,7 @@
 
 #include "platform/application.h"
 #include "platform/canvas.h"
-#include "platform/event_watcher.h"
+#include "platform/detail/event_watcher.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/qt_string.h"
+#include "platform/detail/qt_string.h"
 
 // QSpinBox refuses keystrokes that leave its range and keeps its value clamped; this
 // spin edit keeps any text and clamps only when the focus leaves, so it does its own text
