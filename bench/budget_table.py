@@ -5,7 +5,8 @@ Each benchmark ends its figure with a line that holds the figure's name, the val
 budget and "met" or "MISSED"; this reads those lines and prints them as one Markdown table,
 under a line that says when, where and at which commit they were measured.
 
-usage: budget_table.py LOG
+usage: budget_table.py LOG [COMMIT] | --commit
+    COMMIT: the one measured, when HEAD has moved since; --commit prints HEAD's, to pass later
 """
 
 import datetime
@@ -43,13 +44,17 @@ def row(line):
     return f"| {figure} | {' '.join(value.split())} | {budget} | {verdict} |"
 
 
-def provenance():
+def head_commit():
     here = os.path.dirname(os.path.abspath(__file__))
     git = lambda *args: subprocess.run(["git", "-C", here, *args], capture_output=True,
                                        text=True).stdout.strip()
     commit = git("rev-parse", "--short", "HEAD") or "unknown"
     if git("status", "--porcelain", "--untracked-files=no"):
         commit += " with changes"
+    return commit
+
+
+def provenance(commit):
     cpu = "unknown CPU"
     try:
         with open("/proc/cpuinfo") as info:
@@ -66,11 +71,14 @@ def provenance():
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip().splitlines()[-1])
+    if sys.argv[1:] == ["--commit"]:
+        print(head_commit())
+        return
+    if len(sys.argv) not in (2, 3):
+        sys.exit("\n".join(__doc__.strip().splitlines()[-2:]))
     with open(sys.argv[1]) as log:
         lines = [line for line in log if VERDICT.search(line.rstrip())]
-    print(provenance())
+    print(provenance(sys.argv[2] if len(sys.argv) == 3 else head_commit()))
     print()
     print("| figure | result | budget | verdict |")
     print("|---|---|---|---|")

@@ -13,6 +13,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"  # Qt wants one; the harness gives Xvfb runs their own
 log="$work/log"
+# The commit measured, taken before the runs: HEAD may move during them.
+commit=$(python3 "$here/budget_table.py" --commit)
 
 section() {
     printf '\n=== %s\n\n' "$*" | tee -a "$log"
@@ -39,4 +41,4 @@ grep -E '(met|MISSED)$' "$log"
 
 # The same figures as the table of docs/performance.md, to paste there with its line.
 printf '\n=== The table of docs/performance.md\n\n'
-python3 "$here/budget_table.py" "$log"
+python3 "$here/budget_table.py" "$log" "$commit"
