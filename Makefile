@@ -1,9 +1,12 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup setup-run setup-package build release run screenshot package test test-dev \
-	test-asan test-package test-release test-cross test-cross-windows test-cross-arm64 bench fuzz \
-	footprint clean test-web web bench-web package-arm64 test-arm64
+.PHONY: all setup setup-run setup-package build check release run screenshot package test test-dev \
+	test-unit test-e2e test-asan test-package test-release test-cross test-cross-windows \
+	test-cross-arm64 test-web web bench-web package-arm64 test-arm64 bench fuzz footprint clean
 
 JOBS ?= $(shell nproc)
+# The test presets set no job count: CTest takes it from here (or from the caller's value).
+CTEST_PARALLEL_LEVEL ?= $(JOBS)
+export CTEST_PARALLEL_LEVEL
 FUZZ_SECONDS ?= 60
 VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The package a package tree made, named after its compiler's target architecture (the tree
@@ -27,6 +30,14 @@ setup-package:
 build: setup
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
+
+# The inner loop: the debug tree and its unit tests, with whatever is installed (the run set
+# and GoogleTest are enough). No set-up: the end-to-end tests are left out here, and a tree
+# configured without their programs reports them skipped.
+check:
+	cmake --preset dev -DSIMULATIONSFELD_REQUIRE_E2E=OFF
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset unit
 
 release: setup
 	cmake --preset release
@@ -59,14 +70,27 @@ package-arm64: setup
 		cmake --build --preset package-arm64 -j $(JOBS) && cpack --preset package-arm64'
 	scripts/check-package.sh $(call deb,package-arm64)
 
-# Every test: the debug build, again under AddressSanitizer and UBSan, the package installed
-# on a pristine Debian 12 root, and the core tests in the optimised build and cross-built for
-# Windows and arm64, where the golden runs must give the same hashes; the core and the page
-# in WebAssembly; and the whole program and its package for arm64, under qemu-user.
-test: test-dev test-asan test-package test-release test-cross test-web test-arm64
+# Every test, in the stages of scripts/test-stages.list, one after another: the debug build's
+# unit tests, the core in the optimised build, the whole suite under AddressSanitizer and
+# UBSan, the real program end to end, the core cross-built for Windows and arm64 (the golden
+# runs must give the same hashes everywhere), the core and the page in WebAssembly, the
+# package installed on a pristine Debian 12 root, and the whole program and its package for
+# arm64 under qemu-user. Each stage has a time limit; a failed stage does not stop the
+# others, and the summary at the end names it.
+test: setup
+	scripts/test-stages.sh scripts/test-stages.list
 
 test-dev: build
 	ctest --preset dev
+
+# The debug tree's tests without the real program's: core, platform, window, monkey and soak.
+test-unit: build
+	ctest --preset dev-no-e2e
+
+# The real program in the debug tree: under Xvfb, on Wayland, from the command line, through
+# the accessibility stack, and installed into a scratch prefix.
+test-e2e: build
+	ctest --preset e2e
 
 test-asan: setup
 	cmake --preset asan

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a build tree and prints each figure beside its budget, then the
-# budget lines again together. Measurements, not tests: a missed budget does not fail.
+# budget lines again together and as the table docs/performance.md holds. Measurements, not
+# tests: a missed budget does not fail.
 #
 # usage: bench/run_all.sh BUILD_DIR     (RUNS=N for the number of launches, default 20)
 set -euo pipefail
@@ -12,6 +13,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"  # Qt wants one; the harness gives Xvfb runs their own
 log="$work/log"
+# The commit measured, taken before the runs: HEAD may move during them.
+commit=$(python3 "$here/budget_table.py" --commit)
 
 section() {
     printf '\n=== %s\n\n' "$*" | tee -a "$log"
@@ -35,3 +38,7 @@ section "5. Timer rhythm: 1200 ticks of the window's timer, offscreen"
 
 printf '\n=== Every budget\n\n'
 grep -E '(met|MISSED)$' "$log"
+
+# The same figures as the table of docs/performance.md, to paste there with its line.
+printf '\n=== The table of docs/performance.md\n\n'
+python3 "$here/budget_table.py" "$log" "$commit"

@@ -14,7 +14,12 @@ TBallSet::~TBallSet() {
     balls_[1].reset();
 }
 
-TBall& TBallSet::operator[](std::uint32_t index) const noexcept {
+TBall& TBallSet::operator[](std::uint32_t index) noexcept {
+    assert(index >= 1 && index <= BallCount);
+    return *balls_[index - 1];
+}
+
+const TBall& TBallSet::operator[](std::uint32_t index) const noexcept {
     assert(index >= 1 && index <= BallCount);
     return *balls_[index - 1];
 }

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-class TCanvas;
+#include "core/color.h"
 
-/// A colour value: low byte red, then green, then blue (255 is pure red, 0 is black).
-using TColor = std::uint32_t;
+class TCanvas;
 
 /// One ball of the simulation. A new ball has every field zero.
 class TBall {
@@ -47,7 +46,9 @@ public:
     TBallSet& operator=(const TBallSet&) = delete;
 
     /// Ball 1 or ball 2; any other index is a programming error.
-    TBall& operator[](std::uint32_t index) const noexcept;
+    TBall& operator[](std::uint32_t index) noexcept;
+    /// The same ball, read only.
+    const TBall& operator[](std::uint32_t index) const noexcept;
 
 private:
     std::unique_ptr<TBall> balls_[2];

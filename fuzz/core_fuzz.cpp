@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "core/ball.h"
 #include "core/collision.h"
@@ -74,7 +75,12 @@ struct Snapshot {
     }
 };
 
-static_assert(sizeof(TBall) == 6 * sizeof(std::uint32_t));
+// Snapshot reads a ball as six 32-bit words and the checks below name field f by its word:
+// that holds only while the fields lie in this order with no padding.
+static_assert(std::is_standard_layout_v<TBall> && sizeof(TBall) == 6 * sizeof(std::uint32_t));
+static_assert(offsetof(TBall, xpos) == 0 && offsetof(TBall, ypos) == 4 &&
+              offsetof(TBall, vx) == 8 && offsetof(TBall, vy) == 12 &&
+              offsetof(TBall, radius) == 16 && offsetof(TBall, color) == 20);
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "core fuzz: %s\n", what);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/qt_string.h"
+#include "platform/detail/qt_string.h"
 
 TAnnouncement::TAnnouncement(TWinControl* parent)
     : TControl(parent, new QWidget(parent->Widget())) {

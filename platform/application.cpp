@@ -12,9 +12,10 @@
 
 #include <cstdlib>
 
+#include "platform/detail/qt_string.h"
 #include "platform/form.h"
-#include "platform/qt_string.h"
-#include "platform/qt_translation.h"
+#include "platform/detail/qt_string.h"
+#include "platform/detail/qt_translation.h"
 #include "platform/translation.h"
 
 TApplication Application;

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "platform/application.h"
-#include "platform/qt_string.h"
+#include "platform/detail/qt_string.h"
 
 TButton::TButton(TWinControl* parent) : TWinControl(parent, new QPushButton(parent->Widget())) {
     auto* button = static_cast<QPushButton*>(Widget());

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/qt_color.h"
+#include "platform/detail/qt_color.h"
 #include "platform/raster.h"
 
 namespace {

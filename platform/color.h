@@ -1,11 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
-/// A colour value: low byte red, then green, then blue (255 is pure red, 0 is black). Values
-/// with the high byte 0xFF name a colour of the system palette instead (clBtnFace, ...).
-/// The same alias as core/ball.h declares; redeclaring an identical alias is legal.
-using TColor = std::uint32_t;
+// The colours the forms name. TColor itself is the core's (core/color.h): a ball holds one.
+#include "core/color.h"
 
 inline constexpr TColor clBlack = 0x000000;  ///< black, all three bytes 0
 inline constexpr TColor clRed = 0x0000FF;    ///< pure red

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/detail/qt_string.h"
+#include "platform/detail/qt_translation.h"
 #include "platform/echo_text.h"
-#include "platform/qt_string.h"
-#include "platform/qt_translation.h"
 #include "platform/translation.h"
 
 namespace {

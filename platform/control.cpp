@@ -14,8 +14,8 @@
 #include <cstdlib>
 
 #include "platform/application.h"
-#include "platform/event_watcher.h"
-#include "platform/qt_string.h"
+#include "platform/detail/event_watcher.h"
+#include "platform/detail/qt_string.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include "platform/application.h"
-#include "platform/event_watcher.h"
-#include "platform/qt_color.h"
-#include "platform/qt_string.h"
+#include "platform/detail/event_watcher.h"
+#include "platform/detail/qt_color.h"
+#include "platform/detail/qt_string.h"
 
 TForm::TForm()
     : TWinControl(nullptr, new QWidget()),

@@ -18,8 +18,8 @@
 
 #include "platform/application.h"
 #include "platform/canvas.h"
-#include "platform/event_watcher.h"
-#include "platform/qt_aligned_drawing.h"
+#include "platform/detail/event_watcher.h"
+#include "platform/detail/qt_aligned_drawing.h"
 
 namespace platform_detail {
 

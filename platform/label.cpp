@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QString>
 
-#include "platform/qt_string.h"
+#include "platform/detail/qt_string.h"
 
 namespace {
 

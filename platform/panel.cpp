@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "platform/qt_string.h"
+#include "platform/detail/qt_string.h"
 
 namespace {
 

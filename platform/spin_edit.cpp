@@ -20,8 +20,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/detail/qt_string.h"
 #include "platform/integer_text.h"
-#include "platform/qt_string.h"
 
 // QSpinBox refuses keystrokes that leave its range and keeps its value clamped; this
 // spin edit keeps any text and clamps only when the focus leaves, so it does its own text

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/qt_string.h"
-#include "platform/qt_translation.h"
+#include "platform/detail/qt_string.h"
+#include "platform/detail/qt_translation.h"
 
 namespace {
 

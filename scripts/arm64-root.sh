@@ -35,7 +35,7 @@ build_packages=(
     qt6-base-dev:arm64 qt6-base-dev-tools libxcb1-dev:arm64 libgl-dev:arm64
     # the arm64 plugins the tests load under qemu (xcb, offscreen, Wayland) and the icon engine
     qt6-qpa-plugins:arm64 qt6-wayland:arm64 libqt6svg6:arm64 fonts-dejavu-core
-    cmake make googletest
+    cmake make ninja-build googletest
     # the package: dpkg-shlibdeps and the PNG icons rendered from the SVG
     dpkg-dev file imagemagick libmagickcore-6.q16-6-extra
 )

@@ -11,10 +11,10 @@ set_name=${1:-test}
 
 # Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins, Qt's
 # SVG icon engine (the built-in window icon), libxcb (the program opens the X display itself
-# before Qt, to say plainly when there is none), and a font Qt can render. Installed without
-# Debian's recommended packages.
+# before Qt, to say plainly when there is none), and a font Qt can render; the presets build
+# with Ninja (one small package). Installed without Debian's recommended packages.
 run_packages=(
-    g++ cmake make pkgconf
+    g++ cmake make pkgconf ninja-build
     qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libxcb1-dev libgl-dev
     fonts-dejavu-core
     # the translations: lrelease compiles them (lupdate, beside it, finds the texts), and Qt's

@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/scale_factor.h"
 #include "platform/translation.h"
-#include "window/command_line.h"
+#include "window/program_options.h"
 #include "window/simulation_form.h"
 
 namespace {

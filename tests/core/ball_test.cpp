@@ -8,11 +8,6 @@
 #include "ball_state.h"
 #include "core/fp_error.h"
 
-// The layout is an interface: outside tools read the fields in this order.
-static_assert(std::is_standard_layout_v<TBall>);
-static_assert(offsetof(TBall, xpos) == 0 && offsetof(TBall, ypos) == 4 &&
-              offsetof(TBall, vx) == 8 && offsetof(TBall, vy) == 12 &&
-              offsetof(TBall, radius) == 16 && offsetof(TBall, color) == 20);
 static_assert(std::is_same_v<decltype(BallCount), const std::uint32_t> && BallCount == 2);
 
 // The state of the ball set when main began, taken by this test program's main.

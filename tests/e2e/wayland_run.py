@@ -94,9 +94,10 @@ def run(session, program):
     session.alive()
     a, b = discs(first), discs(later)
     check(len(b) == 2, f"{later.name}: discs at {b}")
-    # Ball 1 goes right, ball 2 left, at least a few ticks' worth in 0.5 s.
+    # Each disc moved along its track, at least a few ticks' worth in 0.5 s. Either way: on a
+    # loaded machine the two pictures can be seconds apart, and a ball may have bounced.
     moved = [bx - ax for (_ay, ax, _), (_by, bx, _) in zip(a, b)]
-    check(moved[0] >= 3 * SPEED and moved[1] <= -3 * SPEED,
+    check(all(abs(dx) >= 3 * SPEED for dx in moved),
           f"the discs moved by {moved} pixels in 0.5 s: from {a} to {b}")
     check(surface_commits(log()) - committed >= 5,
           f"{surface_commits(log()) - committed} frames committed in 0.5 s of running")

@@ -13,7 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/image.h"
-#include "platform/qt_aligned_drawing.h"
+#include "platform/detail/qt_aligned_drawing.h"
 #include "qt_test_support.h"
 
 namespace {

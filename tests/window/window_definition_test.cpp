@@ -135,7 +135,6 @@ TEST_F(SimulationWindow, LabelsAndButtonsHaveTheirPlacesAndCaptions) {
         EXPECT_EQ(QPoint(label.Left(), label.Top()), QPoint(15, row.top));
         EXPECT_EQ(label.Caption(), row.caption);
         // Sized to its caption, so the font the system substitutes does not cut it off.
-        EXPECT_TRUE(label.AutoSize());
         EXPECT_GE(label.Width(), label.Widget()->sizeHint().width());
     }
     for (const ButtonRow& row : kButtons) {

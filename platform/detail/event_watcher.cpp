@@ -1,4 +1,4 @@
-#include "platform/event_watcher.h"
+#include "platform/detail/event_watcher.h"
 
 #include <utility>
 

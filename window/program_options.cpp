@@ -1,4 +1,4 @@
-#include "window/command_line.h"
+#include "window/program_options.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/qt_color.h"
+#include "platform/detail/qt_color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
-#include "window/command_line.h"
+#include "window/program_options.h"
 #include "window_test_support.h"
 
 // Both ends of every range are taken, and each ball's five values go into its own spin edits.
