@@ -1,7 +1,7 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
 .PHONY: all setup setup-run setup-package build release run screenshot package test test-dev \
 	test-asan test-package test-release test-cross test-cross-windows test-cross-arm64 bench fuzz \
-	footprint clean
+	footprint clean test-windows package-windows
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -48,8 +48,9 @@ package: setup-package
 
 # Every test: the debug build, again under AddressSanitizer and UBSan, the package installed
 # on a pristine Debian 12 root, and the core tests in the optimised build and cross-built for
-# Windows and arm64, where the golden runs must give the same hashes.
-test: test-dev test-asan test-package test-release test-cross
+# Windows and arm64, where the golden runs must give the same hashes; then the whole program
+# for Windows under Wine, with its installer.
+test: test-dev test-asan test-package test-release test-cross test-windows
 
 test-dev: build
 	ctest --preset dev
@@ -89,6 +90,19 @@ test-cross-arm64: setup
 	cmake --preset cross-arm64
 	cmake --build --preset cross-arm64 -j $(JOBS)
 	ctest --preset cross-arm64
+
+# The whole program for Windows x86-64 with its installer and portable zip, run under Wine: the
+# end-to-end run, the console, the installer. Qt for Windows is built once (about 10 minutes on
+# 2 cores) into /var/cache/simulationsfeld by scripts/windows-qt.sh.
+test-windows: setup
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target all package-windows
+	ctest --preset windows
+
+# build/windows/Simulationsfeld-$(VERSION)-setup.exe and Simulationsfeld-$(VERSION)-windows-x64.zip.
+package-windows: setup
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target package-windows
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release

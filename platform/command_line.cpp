@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/qt_string.h"
 
 namespace {
@@ -72,6 +73,7 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
         return UsageError(parser_->errorText().toStdString());
     }
     if (parser_->isSet("help") || parser_->isSet("help-all")) {
+        ConnectConsole();
         std::fputs(HelpText().c_str(), stdout);
         if (parser_->isSet("help-all")) {
             // Lines of at most 79 columns, each indented by two. Appended piece by piece:
@@ -99,6 +101,7 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
         return 0;
     }
     if (parser_->isSet("version")) {
+        ConnectConsole();
         std::printf("%s %s\n", name_.c_str(), version_.c_str());
         return 0;
     }
@@ -117,6 +120,7 @@ std::string TCommandLine::Value(std::string_view name) const {
 }
 
 int TCommandLine::Report(std::string_view message, int status) const {
+    ConnectConsole();
     std::fprintf(stderr, "%s: %.*s\n", name_.c_str(), static_cast<int>(message.size()),
                  message.data());
     return status;

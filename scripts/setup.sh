@@ -52,6 +52,10 @@ test_packages=(
     # each with GoogleTest built from Debian's sources (MinGW-w64 with the posix thread
     # model only: its win32 twin would add 180 MB for nothing)
     g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user-static googletest
+    # the whole program for Windows: Qt built from Debian's source package (dpkg-source from
+    # the package set unpacks it, Ninja builds it, the host's Qt tools run moc, rcc and uic),
+    # and the installer made with NSIS
+    ninja-build qt6-base-dev-tools nsis
 )
 
 fail() {

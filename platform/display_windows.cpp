@@ -1,0 +1,22 @@
+#include "platform/display.h"
+
+#include <windows.h>
+
+// Windows: there is no display to connect to, only the window station the process runs in. An
+// interactive session's (WinSta0) is visible; a service's is not, and a window opened there
+// is seen by nobody. Qt's window systems other than Windows' own (offscreen, minimal, ...)
+// need no window station at all.
+std::string NoDisplayReason(std::string_view platform, std::string_view /*display*/) {
+    if (!platform.empty() && !platform.starts_with("windows")) {
+        return "";
+    }
+    USEROBJECTFLAGS flags{};
+    HWINSTA station = GetProcessWindowStation();
+    if (station == nullptr ||
+        !GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof(flags), nullptr)) {
+        return "";  // not known: left to Qt
+    }
+    return (flags.dwFlags & WSF_VISIBLE) != 0
+               ? ""
+               : "the program runs in a window station without a desktop (as a service?)";
+}
