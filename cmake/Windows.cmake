@@ -122,6 +122,7 @@ function(simulationsfeld_windows_program target)
                 -D PUBLISHER=${SIMULATIONSFELD_PUBLISHER}
                 -D ICON=${ico}
                 -D MAKENSIS=${SIMULATIONSFELD_MAKENSIS}
+                -D STRIP=${CMAKE_STRIP}
                 -D SCRIPT=${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi
                 -P ${PROJECT_SOURCE_DIR}/packaging/windows/package.cmake
         DEPENDS ${target}

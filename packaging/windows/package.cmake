@@ -2,8 +2,8 @@
 # the Windows build tree: `cmake --install` into a staging folder, then NSIS and a zip of the
 # same files. Run by the package-windows target:
 #   cmake -D BUILD_DIR=... -D OUTPUT_DIR=... -D VERSION=... -D PUBLISHER=... -D ICON=...
-#         -D MAKENSIS=... -D SCRIPT=installer.nsi -P package.cmake
-foreach(variable BUILD_DIR OUTPUT_DIR VERSION PUBLISHER ICON MAKENSIS SCRIPT)
+#         -D MAKENSIS=... -D STRIP=... -D SCRIPT=installer.nsi -P package.cmake
+foreach(variable BUILD_DIR OUTPUT_DIR VERSION PUBLISHER ICON MAKENSIS STRIP SCRIPT)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "package.cmake: ${variable} is not set")
     endif()
@@ -17,6 +17,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage
     RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "installing into ${stage} failed")
+endif()
+
+# Without their debugging sections (Debian's MinGW runtime DLLs carry them): a third of the size.
+file(GLOB_RECURSE binaries ${stage}/*.exe ${stage}/*.dll)
+execute_process(COMMAND ${STRIP} --strip-unneeded ${binaries} RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "stripping the installed programs failed")
 endif()
 
 # The installer installs and removes exactly these files: the uninstaller deletes what it

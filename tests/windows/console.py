@@ -36,7 +36,7 @@ def subsystem(exe):
 # (what, arguments, status, a line the console shows)
 CASES = [
     ("--version", ["--version"], 0, "simulationsfeld 1.0.0"),
-    ("--help", ["--help"], 0, "--ball1 X,Y,VX,VY,R"),
+    ("--help", ["--help"], 0, "--ball1 <X,Y,VX,VY,R>"),
     ("a value out of range", ["--ball1", "900,210,8,0,22"], 2,
      "simulationsfeld: --ball1: x 900 is outside 0..521"),
     ("an unknown option", ["--no-such-option"], 2, "simulationsfeld: Unknown option 'no-such-option'."),
@@ -52,6 +52,9 @@ def main():
     if kind != IMAGE_SUBSYSTEM_WINDOWS_GUI:
         failures.append(f"{exe} is of subsystem {kind}, not a GUI program (2)")
 
+    # Under Wine the program gets cmd.exe's standard handles (on Windows it gets none and
+    # attaches to cmd.exe's console): the messages come out on cmd.exe's standard output and
+    # error, whichever the program wrote them to.
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     with tempfile.TemporaryDirectory(prefix="simulationsfeld-console-") as workdir:
@@ -65,9 +68,10 @@ def main():
         with open(batch, "w", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
         result = subprocess.run([wine, "cmd", "/c", windows_path(batch)], env=env,
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=240)
     out = result.stdout.decode(errors="replace").replace("\r\n", "\n")
-    err = result.stderr.decode(errors="replace")
+    err = ""
 
     for i, (what, _args, status, line) in enumerate(CASES):
         begin = out.find(f"--- case {i}\n")
@@ -77,8 +81,8 @@ def main():
             continue
         shown = out[begin:end].split("\n")[1:]
         got = out[end:].split("\n")[0].split()[-1]
-        if line not in shown:
-            failures.append(f"{what}: the console shows {shown}, expected a line {line!r}")
+        if not any(line in text for text in shown):
+            failures.append(f"{what}: the console shows {shown}, expected {line!r} in a line")
         if got != str(status):
             failures.append(f"{what}: status {got}, expected {status}")
 

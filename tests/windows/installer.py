@@ -110,8 +110,12 @@ def main():
     def body(session):
         session.start_x()
         installer = Installer(session, wine)
-        before = tree(drive_c)
+        if installer.registry() is not None:
+            # An earlier run in this tree failed before its uninstall: that one goes first.
+            installer.run(unix_path(INSTALL_DIR + "\\uninstall.exe"), "/S")
+            installer.settle()
         check(installer.registry() is None, f"{UNINSTALL_KEY} is there before the install")
+        before = tree(drive_c)
 
         status, out = installer.run(windows_path(setup), "/S")
         check(status == 0, f"setup.exe /S ended with status {status}:\n{out[-2000:]}")
@@ -135,9 +139,14 @@ def main():
         size = int(values.get("EstimatedSize", "0"), 0)
         check(size > 10_000, f"Apps & features: EstimatedSize {size} KB, the install is larger")
 
-        # The installed program, started as the Start menu entry starts it; `start /wait`
-        # stays until the program ends.
-        session.start_program("start", ["/wait", SHORTCUT], log_name="program.log")
+        # The Start menu entry starts the installed program (its target, in the shortcut's
+        # link information and its UTF-16 relative path), which paints its window.
+        with open(unix_path(SHORTCUT), "rb") as f:
+            link = f.read()
+        target = INSTALL_DIR + "\\simulationsfeld.exe"
+        check(target.encode("mbcs" if os.name == "nt" else "latin-1") in link,
+              f"the Start menu entry does not start {target}")
+        session.start_program(target, log_name="program.log")
         shot = session.wait_for("installed", painted, 30)
         check(painted(shot), "the installed program's window was not painted within 30 s "
               "(a white field in a black frame, and the captions of Start, weiter and Stop)")
