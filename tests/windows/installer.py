@@ -12,6 +12,7 @@ used.
 
 import functools
 import os
+import pwd
 import subprocess
 import sys
 import time
@@ -162,8 +163,10 @@ def main():
         check(status == 0, f"uninstall.exe /S ended with status {status}:\n{out[-2000:]}")
         installer.settle()
         check(installer.registry() is None, f"{UNINSTALL_KEY} is left after the uninstall")
-        left = sorted(p for p in tree(drive_c) - before
-                      if not p.startswith(os.path.join("users", "root", "Temp")))
+        # NSIS's uninstaller runs from a copy of itself in the user's temporary folder and
+        # leaves that copy's empty folder (~nsuN.tmp) there: it is not counted.
+        temp = os.path.join("users", pwd.getpwuid(os.getuid()).pw_name, "Temp", "~nsu")
+        left = sorted(p for p in tree(drive_c) - before if not p.startswith(temp))
         check(not left, f"the uninstall left {left[:20]}")
 
     session_class = functools.partial(XSession, launcher=[wine])
