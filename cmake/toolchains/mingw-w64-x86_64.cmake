@@ -33,6 +33,13 @@ find_program(SIMULATIONSFELD_WINE64 wine64)
 if(NOT SIMULATIONSFELD_WINE64)
     message(FATAL_ERROR "wine64 not found: run scripts/setup.sh test")
 endif()
+# The prefix's server, which the tests' fixture starts before them and ends after them.
+get_filename_component(_simulationsfeld_wine_dir ${SIMULATIONSFELD_WINE64} DIRECTORY)
+find_program(SIMULATIONSFELD_WINESERVER NAMES wineserver64 wineserver
+             PATHS ${_simulationsfeld_wine_dir} /usr/lib/wine NO_DEFAULT_PATH)
+if(NOT SIMULATIONSFELD_WINESERVER)
+    message(FATAL_ERROR "wineserver not found beside ${SIMULATIONSFELD_WINE64}: run scripts/setup.sh test")
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
     env
     WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
