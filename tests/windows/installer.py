@@ -124,6 +124,15 @@ def main():
             check(os.path.isfile(unix_path(INSTALL_DIR + "\\" + name)),
                   f"the install has no {INSTALL_DIR}\\{name}")
         check(os.path.isfile(unix_path(SHORTCUT)), f"no Start menu entry {SHORTCUT}")
+        # The version resource, which Explorer shows: its keys and values are UTF-16 strings,
+        # each value after its key.
+        with open(unix_path(INSTALL_DIR + "\\simulationsfeld.exe"), "rb") as f:
+            exe = f.read()
+        for key, value in (("ProductName", PRODUCT), ("ProductVersion", version),
+                           ("FileDescription", PRODUCT + ": ")):
+            at = exe.find(key.encode("utf-16-le"))
+            check(at >= 0 and exe.find(value.encode("utf-16-le"), at) in range(at, at + 80),
+                  f"the program's version resource has no {key} {value!r}")
         values = installer.registry()
         check(values is not None, f"no Apps & features entry {UNINSTALL_KEY}")
         expected = {
