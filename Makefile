@@ -1,7 +1,8 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
 .PHONY: all setup setup-run setup-package build check release run screenshot package test test-dev \
 	test-unit test-e2e test-asan test-package test-release test-cross test-cross-windows \
-	test-cross-arm64 test-web web bench-web package-arm64 test-arm64 bench fuzz footprint clean
+	test-cross-arm64 test-web web bench-web package-arm64 test-arm64 test-windows \
+	package-windows bench fuzz footprint clean
 
 JOBS ?= $(shell nproc)
 # The test presets set no job count: CTest takes it from here (or from the caller's value).
@@ -74,9 +75,10 @@ package-arm64: setup
 # unit tests, the core in the optimised build, the whole suite under AddressSanitizer and
 # UBSan, the real program end to end, the core cross-built for Windows and arm64 (the golden
 # runs must give the same hashes everywhere), the core and the page in WebAssembly, the
-# package installed on a pristine Debian 12 root, and the whole program and its package for
-# arm64 under qemu-user. Each stage has a time limit; a failed stage does not stop the
-# others, and the summary at the end names it.
+# package installed on a pristine Debian 12 root, the whole program for Windows under Wine
+# with its installer, and the whole program and its package for arm64 under qemu-user. Each
+# stage has a time limit; a failed stage does not stop the others, and the summary at the end
+# names it.
 test: setup
 	scripts/test-stages.sh scripts/test-stages.list
 
@@ -158,6 +160,19 @@ bench-web: web
 test-arm64: package-arm64
 	$(in_arm64_root) sh -c 'cmake --preset arm64 && cmake --build --preset arm64 -j $(JOBS)'
 	ctest --preset arm64
+
+# The whole program for Windows x86-64 with its installer and portable zip, run under Wine: the
+# end-to-end run, the console, the installer. Qt for Windows is built once (about 10 minutes on
+# 2 cores) into /var/cache/simulationsfeld by scripts/windows-qt.sh.
+test-windows: setup
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target all package-windows
+	ctest --preset windows
+
+# build/windows/Simulationsfeld-$(VERSION)-setup.exe and Simulationsfeld-$(VERSION)-windows-x64.zip.
+package-windows: setup
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target package-windows
 
 # Every benchmark of the release build, each figure beside its budget (about three minutes).
 bench: release bench-web

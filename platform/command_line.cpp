@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/detail/qt_string.h"
 #include "platform/detail/qt_translation.h"
 #include "platform/echo_text.h"
@@ -100,6 +101,7 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
         return UsageError(message);
     }
     if (parser_->isSet("help") || parser_->isSet("help-all")) {
+        ConnectConsole();
         std::fputs(HelpText().c_str(), stdout);
         if (parser_->isSet("help-all")) {
             // Lines of at most 79 columns, each indented by two. Appended piece by piece:
@@ -134,6 +136,7 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
         return Written();
     }
     if (parser_->isSet("version")) {
+        ConnectConsole();
         std::printf("%s %s\n", name_.c_str(), version_.c_str());
         return Written();
     }
@@ -153,6 +156,7 @@ std::string TCommandLine::Value(std::string_view name) const {
 }
 
 int TCommandLine::Report(std::string_view message, int status) const {
+    ConnectConsole();
     // The parts that repeat input are cut where they are made; no control character of the
     // whole reaches the terminal.
     const std::string line = EscapeControls(message);

@@ -3,6 +3,10 @@
 # afterwards. Run by CTest as a fixture's setup and cleanup, with WINEPREFIX set:
 #   wine-prefix.sh up WINE64 WINESERVER     make or update the prefix, then keep one server up
 #   wine-prefix.sh down WINE64 WINESERVER   end that server and every Wine process of the prefix
+#   wine-prefix.sh make WINE64 WINESERVER   make or update the prefix and return once its
+#                                           server has ended, with none kept up: for tests that
+#                                           each bring an X display of their own, with which
+#                                           the prefix's desktop must start
 # A new prefix is made by the first Wine process that finds none, and tests started beside it
 # saw it half made ("could not load kernel32.dll"), or reached a server that was just exiting
 # ("chdir to /tmp/wine-…/server-…"): so the prefix is finished here, and one persistent server
@@ -15,7 +19,7 @@ wineserver=${3:?path of wineserver}
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 
 case "$action" in
-up)
+up | make)
     # Wine's start-up programs inherit the output of whatever starts them, and CTest waits for
     # a test's output to close: so nothing here writes into CTest's pipes but this script.
     log=$(mktemp)
@@ -30,6 +34,10 @@ up)
     "$wineserver" --wait
     cat "$log"
     test -f "$WINEPREFIX/system.reg" || { echo "wine-prefix: $WINEPREFIX was not made" >&2; exit 1; }
+    if [ "$action" = make ]; then
+        echo "wine-prefix: $WINEPREFIX is made"
+        exit 0
+    fi
     # One server, persistent until the cleanup, so that no test meets a server on its way out;
     # and the prefix's services started under it now, so that they hold no test's output open.
     "$wineserver" --persistent </dev/null >/dev/null 2>&1

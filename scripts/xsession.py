@@ -311,10 +311,14 @@ class Session:
 class XSession(Session):
     """Xvfb on a free display and the processes started in it, with logs in workdir."""
 
-    def __init__(self, workdir, screen="1280x1024x24"):
+    def __init__(self, workdir, screen="1280x1024x24", launcher=()):
         super().__init__(workdir)
         self.screen = screen
-        self.env["QT_QPA_PLATFORM"] = "xcb"
+        # The command that runs a program, before its path: empty for a Linux program, the
+        # wine64 loader for a Windows one (which has its own Qt platform, not xcb).
+        self.launcher = list(launcher)
+        if not self.launcher:
+            self.env["QT_QPA_PLATFORM"] = "xcb"
         self.xvfb = None
         self.wid = None  # the program's window
         self.shots = {}  # the last screenshot of each step, by name
@@ -334,21 +338,30 @@ class XSession(Session):
 
     def find_window(self, name=WINDOW_TITLE, timeout=20):
         """The id of the first visible window whose title is exactly name."""
-        try:
-            out = subprocess.run(
-                ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{name}$"],
-                env=self.env, capture_output=True, timeout=timeout, check=True,
-            ).stdout.split()
-        except subprocess.TimeoutExpired:
-            raise Failure(f"no visible window named {name} within {timeout} s")
-        check(out, f"no visible window named {name}")
-        return out[0].decode()
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            try:
+                result = subprocess.run(
+                    ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{name}$"],
+                    env=self.env, capture_output=True, timeout=max(left, 0.1),
+                )
+            except subprocess.TimeoutExpired:
+                raise Failure(f"no visible window named {name} within {timeout} s")
+            out = result.stdout.split()
+            # A search fails when a window goes away while it is being looked at (Wine makes
+            # and drops windows of its own while a program starts): search again.
+            if result.returncode == 0 and out:
+                return out[0].decode()
+            check(time.monotonic() < deadline, f"no visible window named {name} within "
+                  f"{timeout} s (xdotool: {result.stderr.decode(errors='replace').strip()})")
+            time.sleep(0.05)
 
     def start_program(self, program, args=(), env=None, log_name="program.log",
                       title=WINDOW_TITLE):
         """Starts the program, waits for its window (titled title), keeps the pointer over
         it and gives it the focus (there is no window manager to do that)."""
-        self.app = self.spawn([program, *args], log_name, env=env)
+        self.app = self.spawn([*self.launcher, program, *args], log_name, env=env)
         try:
             self.wid = self.find_window(title)
         except Failure as failure:

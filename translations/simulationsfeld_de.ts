@@ -121,6 +121,10 @@
         <source>the X display %1 has a screen %2 bits deep, on which Qt cannot paint (it needs true colour of 15 bits or more)</source>
         <translation>die X-Anzeige %1 hat einen Bildschirm mit %2 Bit Farbtiefe, auf dem Qt nicht zeichnen kann (es braucht Echtfarben mit 15 Bit oder mehr)</translation>
     </message>
+    <message>
+        <source>the program runs in a window station without a desktop (as a service?)</source>
+        <translation>das Programm läuft in einer Window Station ohne Desktop (als Dienst?)</translation>
+    </message>
 </context>
 <context>
     <name>Error</name>

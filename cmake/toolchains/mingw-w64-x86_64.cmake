@@ -1,6 +1,8 @@
 # Windows x86-64 with MinGW-w64 (Debian g++-mingw-w64-x86-64-posix), the tests run under Wine.
 # Its long double is the x87 80-bit format, as on x86-64 Linux. The posix thread model gives
-# GoogleTest a complete standard thread library; -static leaves no DLL to find at run time.
+# GoogleTest a complete standard thread library; -static leaves no DLL to find at run time,
+# except in the whole program, which shares the runtime's DLLs with Qt's and ships them
+# beside it (cmake/Windows.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,7 +16,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+if(NOT SIMULATIONSFELD_WINDOW)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+endif()
+
+# pkg-config finds the target's libraries only, never a .pc file of the host's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
 
 # CTest and GoogleTest's discovery run the programs under Wine, in a prefix of this build
 # tree's own (made on the first start), quiet, without the Mono and Gecko installers a new
