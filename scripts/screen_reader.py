@@ -19,9 +19,11 @@ that name. start_screen_reader says so plainly instead of waiting for a voice th
 comes.
 """
 
+import fcntl
 import json
 import os
 import subprocess
+import tempfile
 import time
 
 from xsession import Failure, check
@@ -51,6 +53,22 @@ def other_orcas():
     result = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                             capture_output=True, text=True)
     return [int(pid) for pid in result.stdout.split()]
+
+
+def take_orca_turn(timeout=600):
+    """Waits for this user's turn to run Orca on this machine; returns the lock's file,
+    which holds the turn while it is open."""
+    path = os.path.join(tempfile.gettempdir(), f"simulationsfeld-orca-{os.getuid()}.lock")
+    lock = open(path, "a")
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return lock
+        except BlockingIOError:
+            check(time.monotonic() < deadline,
+                  f"another test run held Orca's turn ({path}) for {timeout} s")
+            time.sleep(0.2)
 
 
 class Speech:
@@ -103,6 +121,10 @@ def start_screen_reader(session, bus, timeout=30, debug=False):
     """Starts Orca in the session (after start_accessibility, whose bus address is bus);
     returns its Speech once it has said that it is on. With debug, Orca logs why it
     presents or drops each event to orca-debug.log in the session's folder."""
+    # One Orca per user on the whole machine: the test runs of other build trees and clones
+    # (which CTest's resource lock does not see) take turns through a lock of the user's
+    # own, held until this process ends and its Orca with it.
+    session.orca_lock = take_orca_turn()
     others = other_orcas()
     check(not others, f"another process named orca runs for this user ({others}): Orca "
           "would refuse to start")
