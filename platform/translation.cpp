@@ -32,10 +32,6 @@ struct TLanguage {
 };
 TLanguage* language = nullptr;
 
-std::string LanguageOf(std::string_view name) {
-    return std::string(name.substr(0, name.find_first_of("-_.@")));
-}
-
 // Makes `next` the language, and lets go of the one before.
 void Replace(TLanguage* next) {
     if (language != nullptr) {
@@ -87,40 +83,9 @@ std::string Translate(const char* context, const char* source) {
     return source;
 }
 
-std::string Substitute(std::string_view pattern,
-                       std::initializer_list<std::string_view> arguments) {
-    std::string text;
-    text.reserve(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (index < arguments.size()) {
-                text.append(*(arguments.begin() + index));
-                ++i;
-                continue;
-            }
-        }
-        text.push_back(c);
-    }
-    return text;
-}
-
 std::string LocaleInteger(long long value) {
     const QLocale numbers = language != nullptr ? language->numbers : QLocale::c();
     return numbers.toString(value).toStdString();
-}
-
-std::string ChooseLanguage(const std::vector<std::string>& uiLanguages,
-                           const std::vector<std::string>& available) {
-    for (const std::string& wanted : uiLanguages) {
-        const std::string name = LanguageOf(wanted);
-        if (name == "en" ||
-            std::find(available.begin(), available.end(), name) != available.end()) {
-            return name;
-        }
-    }
-    return "en";
 }
 
 std::vector<std::string> AvailableLanguages() {

@@ -28,6 +28,9 @@ std::string LocaleInteger(long long value);
 std::string ChooseLanguage(const std::vector<std::string>& uiLanguages,
                            const std::vector<std::string>& available);
 
+/// The language of a locale's name: "de" for "de-DE", "de_AT.UTF-8" or "de".
+std::string LanguageOf(std::string_view name);
+
 /// The languages the program has translations for, built into it, English included.
 std::vector<std::string> AvailableLanguages();
 

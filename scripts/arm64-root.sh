@@ -36,6 +36,8 @@ build_packages=(
     # the arm64 plugins the tests load under qemu (xcb, offscreen, Wayland) and the icon engine
     qt6-qpa-plugins:arm64 qt6-wayland:arm64 libqt6svg6:arm64 fonts-dejavu-core
     cmake make ninja-build googletest
+    # the translations: lrelease builds them in, Qt's own German texts for the tests
+    qt6-l10n-tools qt6-translations-l10n
     # the package: dpkg-shlibdeps and the PNG icons rendered from the SVG
     dpkg-dev file imagemagick libmagickcore-6.q16-6-extra
 )

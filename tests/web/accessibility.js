@@ -61,16 +61,18 @@ async function tree(page) {
   });
 }
 
+// Each control says its own description first, then the field's state.
+const IDLE = 'Idle. No balls on the field';
 const SPIN_EDITS = [
   ['Ball 1 x position', '100', 0, 521, '0 to 521 pixels'],
   ['Ball 1 y position', '210', 0, 477, '0 to 477 pixels'],
-  ['Ball 1 x velocity', '8', -20, 20, '\u221220 to 20 pixels per tick'],
-  ['Ball 1 y velocity', '0', -20, 20, '\u221220 to 20 pixels per tick'],
+  ['Ball 1 x velocity', '8', -20, 20, '-20 to 20 pixels per tick'],
+  ['Ball 1 y velocity', '0', -20, 20, '-20 to 20 pixels per tick'],
   ['Ball 1 radius', '22', 1, 100, '1 to 100 pixels'],
   ['Ball 2 x position', '400', 0, 521, '0 to 521 pixels'],
   ['Ball 2 y position', '190', 0, 477, '0 to 477 pixels'],
-  ['Ball 2 x velocity', '-8', -20, 20, '\u221220 to 20 pixels per tick'],
-  ['Ball 2 y velocity', '0', -20, 20, '\u221220 to 20 pixels per tick'],
+  ['Ball 2 x velocity', '-8', -20, 20, '-20 to 20 pixels per tick'],
+  ['Ball 2 y velocity', '0', -20, 20, '-20 to 20 pixels per tick'],
   ['Ball 2 radius', '16', 1, 100, '1 to 100 pixels'],
 ];
 
@@ -93,13 +95,13 @@ async function check(page) {
   if (!find('group', 'Start values and run control')) fail('no group "Start values and run control"');
   const field = find('image', 'Simulation field');
   if (!field) fail('no image "Simulation field"');
-  expectEqual(field.description, 'Idle. No balls on the field', 'the field\'s description');
+  expectEqual(field.description, IDLE, 'the field\'s description');
 
   for (const [name, value, min, max, description] of SPIN_EDITS) {
     const spin = find('spinbutton', name);
     if (!spin) fail(`no spin button "${name}"`);
     expectEqual([String(spin.value), spin.props.valuemin, spin.props.valuemax, spin.description],
-                [value, min, max, description], `spin button "${name}": value, range, description`);
+                [value, min, max, `${description}. ${IDLE}`], `spin button "${name}": value, range, description`);
   }
   // Each label is the <label> of its spin edit: a click on it focuses the edit.
   const labels = await page.evaluate(`[...document.querySelectorAll('main label')].map(
@@ -135,13 +137,14 @@ async function check(page) {
     await page.evaluate(`[...document.querySelectorAll('button')].find(
         (b) => b.getAttribute('aria-label') === ${JSON.stringify(name)}).click()`);
   };
-  for (const [button, state] of [['Start', 'Running.'], ['Stop', 'Paused.'],
-                                 ['weiter (continue)', 'Running.'], ['Stop', 'Paused.']]) {
+  // After Start the state and where the balls start; after Stop and weiter the state alone.
+  for (const [button, said] of [['Start', 'Running. Ball 1 at '], ['Stop', 'Paused'],
+                                ['weiter (continue)', 'Running'], ['Stop', 'Paused']]) {
     await press(button);
     const end = Date.now() + 10000;
     let text = await statusText();
-    while (!text.startsWith(state + ' Ball 1 at ')) {
-      if (Date.now() > end) fail(`the live region says "${text}" after ${button}, expected "${state} Ball 1 at ..."`);
+    while (!(said.endsWith(' ') ? text.startsWith(said) : text === said)) {
+      if (Date.now() > end) fail(`the live region says "${text}" after ${button}, expected "${said}${said.endsWith(' ') ? '...' : ''}"`);
       await new Promise((r) => setTimeout(r, 50));
       text = await statusText();
     }

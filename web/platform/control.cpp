@@ -34,6 +34,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_event(int element, int kind) {
     }
 }
 
+// The focus came to an element: its control's OnEnter, before anything else hears of it.
+extern "C" EMSCRIPTEN_KEEPALIVE void sf_enter(int element) {
+    const auto found = Controls().find(element);
+    if (found == Controls().end()) {
+        return;
+    }
+    if (auto* control = dynamic_cast<TWinControl*>(found->second); control && control->OnEnter) {
+        Application.CallHandler([control] { control->OnEnter(); });
+    }
+}
+
 TControl::TControl(TWinControl* parent, const char* tag)
     : parent_(parent), element_(sf_create(tag, parent != nullptr ? parent->Element() : -1)) {
     sf_attr(element_, "id", DomId(element_).c_str());

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/notify_event.h"
+
 class TWinControl;
 
 /// How a control follows its parent's client area when the parent is resized.
@@ -96,6 +98,10 @@ public:
     void SetFocus();
     /// Whether the control has the keyboard focus.
     bool Focused() const;
+
+    /// Run when the control receives the keyboard focus, so that what it says can be brought
+    /// up to date before a screen reader reads it.
+    TNotifyEvent OnEnter;
 
     /// The controls placed in this one, in order of creation.
     const std::vector<TControl*>& Controls() const { return controls_; }

@@ -5,7 +5,18 @@ mergeInto(LibraryManager.library, {
   $SF: {
     els: [],
     timers: {},
-    add: function(el) { SF.els.push(el); return SF.els.length - 1; },
+    add: function(el) {
+      if (!SF.entering) {
+        // Every focus that comes to a control's element, by key, click or code, once.
+        SF.entering = true;
+        document.addEventListener('focusin', function(e) {
+          if (e.target.sfHandle !== undefined) _sf_enter(e.target.sfHandle);
+        }, true);
+      }
+      SF.els.push(el);
+      el.sfHandle = SF.els.length - 1;
+      return el.sfHandle;
+    },
     root: function(handle) {
       if (handle >= 0) return SF.els[handle];
       return handle === -1 ? document.getElementById('page') : document.getElementById('hidden');

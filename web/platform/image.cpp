@@ -101,19 +101,6 @@ void TImage::FlushAll() {
     }
 }
 
-void TImage::SetAccessibleDescription(std::string_view description) {
-    TControl::SetAccessibleDescription(description);
-    const std::string text(description);
-    const std::string state = text.substr(0, text.find('.'));
-    // The state the page opens in is not news: it is said once it changes.
-    if (state != announcedState_) {
-        if (!announcedState_.empty()) {
-            sf_status(text.c_str());
-        }
-        announcedState_ = state;
-    }
-}
-
 raster::TInk TCanvas::Ink() const {
     return {Pen.Style != psClear, Brush.Style != bsClear, Pen.Mode == pmNotXor,
             PixelOf(Pen.Color),   PixelOf(Brush.Color),   Pen.Width};

@@ -33,10 +33,6 @@ public:
 
     TNotifyEvent OnResize;
 
-    /// The description goes to the field's description, and when its first sentence (the
-    /// state it tells) changes, to the page's status region, which a screen reader speaks.
-    void SetAccessibleDescription(std::string_view description) override;
-
     /// Marks a rectangle of the bitmap as changed.
     void Changed(const raster::TPixelRect& rect);
     /// Copies what changed since the last copy to the page, in one call.
@@ -52,5 +48,4 @@ private:
     int bitmapWidth_ = 0, bitmapHeight_ = 0;
     raster::TPixelRect dirty_;
     std::unique_ptr<TCanvas> canvas_;
-    std::string announcedState_;
 };
