@@ -13,9 +13,9 @@
 #include <cstdlib>
 
 #include "platform/detail/qt_string.h"
-#include "platform/form.h"
-#include "platform/detail/qt_string.h"
 #include "platform/detail/qt_translation.h"
+#include "platform/display.h"
+#include "platform/form.h"
 #include "platform/translation.h"
 
 TApplication Application;
@@ -103,6 +103,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
     if (qtApplication_ == nullptr) {
+        KeepBrokenConnectionsFromKilling();
         qtMessageHandler = qInstallMessageHandler(EndOnFatal);
         qtApplication_ = std::make_unique<GuardedApplication>(argc, argv);
         qInstallMessageHandler(qtMessageHandler);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -212,4 +213,8 @@ std::optional<std::string> NoDisplayReason(std::string_view platform, std::strin
     } catch (const std::bad_alloc&) {
         return std::nullopt;  // the check cannot run: Qt tries, and says what fails
     }
+}
+
+void KeepBrokenConnectionsFromKilling() {
+    std::signal(SIGPIPE, SIG_IGN);
 }

@@ -18,3 +18,9 @@
 /// Returns why none of them can be used, as a short phrase ("DISPLAY is not set"), or
 /// nothing when one can.
 std::optional<std::string> NoDisplayReason(std::string_view platform, std::string_view display);
+
+/// From here on a connection that breaks under the program (a display or a bus that goes
+/// away) ends it through Qt's error path, with status 1, and not by SIGPIPE on the next write
+/// to it. Called as the application object is made: the command line's output before it keeps
+/// the usual behaviour of a pipe that closes.
+void KeepBrokenConnectionsFromKilling();

@@ -25,3 +25,6 @@ std::optional<std::string> NoDisplayReason(std::string_view platform,
     return Translate("Display",
                      "the program runs in a window station without a desktop (as a service?)");
 }
+
+// Windows has no SIGPIPE: a broken connection is an error of the write itself.
+void KeepBrokenConnectionsFromKilling() {}

@@ -28,5 +28,8 @@ find_program(SIMULATIONSFELD_QEMU_AARCH64 qemu-aarch64-static)
 if(NOT SIMULATIONSFELD_QEMU_AARCH64)
     message(FATAL_ERROR "qemu-aarch64-static not found: run scripts/setup.sh test")
 endif()
+# A test program that starts itself again (GoogleTest's threadsafe death tests) cannot: with
+# no binfmt_misc the host does not run an arm64 file, and SIMULATIONSFELD_NO_REEXEC says so.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SIMULATIONSFELD_QEMU_AARCH64} -L ${SIMULATIONSFELD_ARM64_ROOT}
-    -E QT_PLUGIN_PATH=${SIMULATIONSFELD_ARM64_ROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins)
+    -E QT_PLUGIN_PATH=${SIMULATIONSFELD_ARM64_ROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins
+    -E SIMULATIONSFELD_NO_REEXEC=1)

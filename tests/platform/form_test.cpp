@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -181,7 +182,10 @@ TEST(ControlOwnership, ChildrenGoBeforeTheirParentAndTheOtherOrderStopsAtTheCaus
         panel.reset();
         EXPECT_TRUE(form.Controls().empty());
     }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Threadsafe (a new process of the test program) where the program can start itself
+    // again; under an emulator that cannot, a fork of this one.
+    GTEST_FLAG_SET(death_test_style,
+                   std::getenv("SIMULATIONSFELD_NO_REEXEC") != nullptr ? "fast" : "threadsafe");
     EXPECT_DEATH(
         {
             TForm form;
