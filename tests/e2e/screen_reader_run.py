@@ -3,8 +3,11 @@
 session's private buses, its speech captured as text, the program driven by key events
 alone. Each step checks what Orca said: start-up, the Tab round, a value changed, Ctrl+A and
 Shift+arrows, Start, "where am I", Stop, weiter, and ten seconds of running.
+With --german the program and Orca run under a German locale (the caller sets LANG and
+LANGUAGE) and the program's own texts are expected in German; Orca's role words come from
+the system's locale data, which the test machine does not have for German.
 
-usage: /usr/bin/python3 screen_reader_run.py PROGRAM [--transcript]
+usage: /usr/bin/python3 screen_reader_run.py PROGRAM [--transcript] [--german]
 
 With --transcript it prints what Orca said at each step, and goes on past a step whose
 speech did not come (noting the silence) instead of failing. Orca and pyatspi import only
@@ -19,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XSession, Failure, check, run_script, start_accessibility  # noqa: E402
 from screen_reader import start_screen_reader  # noqa: E402
 
+# What the program says, in English; GERMAN gives each text as a German user hears it.
 IDLE = "Idle. No balls on the field"
 
 # The Tab round from ball 1's x: what Orca says as each control gets the focus (label,
@@ -42,10 +46,45 @@ TAB_ROUND = [
 STARTED = ("Running. Ball 1 at 101, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, "
            "0 per tick")
 
+GERMAN = {
+    IDLE: "Bereit. Keine Kugeln auf dem Feld",
+    "y: Ball 1 y position 210 spin button": "y: Kugel 1, y-Position 210 spin button",
+    "Vy: Ball 1 y velocity 0 spin button": "Vy: Kugel 1, y-Geschwindigkeit 0 spin button",
+    "Vx: Ball 1 x velocity 8 spin button": "Vx: Kugel 1, x-Geschwindigkeit 8 spin button",
+    "Vy: Ball 2 y velocity 0 spin button": "Vy: Kugel 2, y-Geschwindigkeit 0 spin button",
+    "Vx: Ball 2 x velocity -8 spin button": "Vx: Kugel 2, x-Geschwindigkeit -8 spin button",
+    "y: Ball 2 y position 190 spin button": "y: Kugel 2, y-Position 190 spin button",
+    "x: Ball 2 x position 400 spin button": "x: Kugel 2, x-Position 400 spin button",
+    "r: Ball 1 radius 22 spin button": "r: Kugel 1, Radius 22 spin button",
+    "r: Ball 2 radius 16 spin button": "r: Kugel 2, Radius 16 spin button",
+    "x: Ball 1 x position 100 spin button": "x: Kugel 1, x-Position 100 spin button",
+    "0 to 477 pixels": "0 bis 477 Pixel",
+    "0 to 521 pixels": "0 bis 521 Pixel",
+    "1 to 100 pixels": "1 bis 100 Pixel",
+    "-20 to 20 pixels per tick": "-20 bis 20 Pixel pro Takt",
+    STARTED: ("Läuft. Kugel 1 bei x 101, y 210, Geschwindigkeit x 8, y 0 Pixel pro Takt; "
+              "Kugel 2 bei x 400, y 190, Geschwindigkeit x -8, y 0 Pixel pro Takt"),
+    "Running. Ball 1 at ": "Läuft. Kugel 1 bei ",
+    "; ball 2 at ": "; Kugel 2 bei ",
+    " per tick.": " Pixel pro Takt.",
+    "Paused": "Angehalten",
+    "Running": "Läuft",
+    "weiter (continue) push button": "weiter push button",
+    # Orca's own words for a selection
+    "selected": "ausgewählt",
+    "unselected": "nicht ausgewählt",
+}
+german = False
+
+
+def t(text):
+    """text as the program (or Orca, for its selection words) says it in the run's language."""
+    return GERMAN.get(text, text) if german else text
+
 
 def described(own):
     """A control's description as spoken: its own, then the field's state."""
-    return f"{own}. {IDLE}" if own else IDLE
+    return f"{t(own)}. {t(IDLE)}" if own else t(IDLE)
 
 
 def said(text):
@@ -112,7 +151,7 @@ def run(session, speech, steps):
     # Start-up: the window, the panel, and the focused spin edit with its range and the
     # field's state.
     steps.begin("start-up")
-    first = steps.expect("ball 1's x", said("x: Ball 1 x position 100 spin button"), 0, 30)
+    first = steps.expect("ball 1's x", said(t("x: Ball 1 x position 100 spin button")), 0, 30)
     if first:
         steps.expect("its description", said(described("0 to 521 pixels")), 0)
     spoken = speech.since(0)
@@ -124,8 +163,8 @@ def run(session, speech, steps):
     steps.begin("Tab round")
     for focus, own in TAB_ROUND:
         _, mark = steps.key("Tab")
-        steps.expect(f"'{focus}' after Tab", said(focus), mark)
-        steps.expect(f"the description of '{focus}'", said(described(own)), mark)
+        steps.expect(f"'{t(focus)}' after Tab", said(t(focus)), mark)
+        steps.expect(f"the description of '{t(focus)}'", said(described(own)), mark)
     round_speech = speech.since(steps.mark)
     steps.check(not any("\u2212" in u for u in round_speech),
           f"a second minus sign in the Tab round: {round_speech}")
@@ -138,14 +177,14 @@ def run(session, speech, steps):
     # of a selection it makes, so Shift+Right gives back a character and Shift+Left takes it.
     steps.begin("Ctrl+A, Shift+Right, Shift+Left: the selection")
     _, mark = steps.key("ctrl+a")
-    steps.expect("that the text is selected", lambda u: u.endswith("selected")
-                 and not u.lower().startswith(("unselected", "text unselected")), mark)
+    steps.expect("that the text is selected", lambda u: u.endswith(t("selected"))
+                 and not u.lower().startswith((t("unselected"), "text unselected")), mark)
     _, mark = steps.key("shift+Right")
-    steps.expect("that '1' was unselected", said("unselected"), mark)
+    steps.expect("that '1' was unselected", said(t("unselected")), mark)
     steps.check(speech.since(mark)[:1] == ["1"], f"Shift+Right said {speech.since(mark)}, expected "
           "the character, then 'unselected'")
     _, mark = steps.key("shift+Left")
-    steps.expect("that '1' was selected", said("selected"), mark)
+    steps.expect("that '1' was selected", said(t("selected")), mark)
 
     # Start: announced without the focus moving, with the start positions. How soon is
     # printed, not checked: a measurement, which a loaded machine would make fail.
@@ -155,7 +194,7 @@ def run(session, speech, steps):
     _, mark = steps.key("shift+Tab")
     steps.expect("Start after Shift+Tab", said("Start push button"), mark)
     pressed, mark = steps.key("space")
-    started = steps.expect("the run's start", said(f"notification {STARTED}"), mark)
+    started = steps.expect("the run's start", said(f"notification {t(STARTED)}"), mark)
     if started:
         print(f"Start announced {started['t'] - pressed:.2f} s after the key")
 
@@ -163,23 +202,23 @@ def run(session, speech, steps):
     steps.begin("KP_Enter: where am I")
     _, mark = steps.key("KP_Enter")
     steps.expect("where am I with the running field",
-                 lambda u: u.startswith("Start push button Running. Ball 1 at ")
-                 and "; ball 2 at " in u and u.endswith(" per tick."), mark)
+                 lambda u: u.startswith("Start push button " + t("Running. Ball 1 at "))
+                 and t("; ball 2 at ") in u and u.endswith(t(" per tick.")), mark)
 
     steps.begin("Tab, Space: Stop")
     _, mark = steps.key("Tab")
     steps.expect("Stop after Tab", said("Stop push button"), mark)
     pressed, mark = steps.key("space")
-    paused = steps.expect("the pause", said("notification Paused"), mark)
+    paused = steps.expect("the pause", said("notification " + t("Paused")), mark)
     if paused:
         print(f"Stop announced {paused['t'] - pressed:.2f} s after the key")
 
     # weiter: announced, and the focus it hands to Stop is heard.
     steps.begin("Tab, Space: weiter")
     _, mark = steps.key("Tab")
-    steps.expect("weiter after Tab", said("weiter (continue) push button"), mark)
+    steps.expect("weiter after Tab", said(t("weiter (continue) push button")), mark)
     pressed, mark = steps.key("space")
-    resumed = steps.expect("the run going on", said("notification Running"), mark)
+    resumed = steps.expect("the run going on", said("notification " + t("Running")), mark)
     steps.expect("the focus on Stop after weiter", said("Stop push button"), mark)
     if resumed:
         print(f"weiter announced {resumed['t'] - pressed:.2f} s after the key")
@@ -195,12 +234,14 @@ def run(session, speech, steps):
 
     steps.begin("Space: Stop again")
     _, mark = steps.key("space")
-    steps.expect("the pause", said("notification Paused"), mark)
+    steps.expect("the pause", said("notification " + t("Paused")), mark)
     session.alive()
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--transcript"]
+    global german
+    args = [a for a in sys.argv[1:] if a not in ("--transcript", "--german")]
+    german = "--german" in sys.argv
     if len(args) != 1:
         sys.exit(__doc__)
     program = os.path.abspath(args[0])
