@@ -11,10 +11,12 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/detail/qt_string.h"
 #include "platform/detail/qt_translation.h"
 #include "platform/display.h"
+#include "platform/exception_text.h"
 #include "platform/form.h"
 #include "platform/translation.h"
 
@@ -213,14 +215,9 @@ void TApplication::ShowException(const std::exception_ptr& error) {
 }
 
 std::string TApplication::ExceptionMessage(const std::exception_ptr& error) {
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const std::exception& e) {
+    if (const std::optional<std::string> text = platform_detail::ExceptionText(error)) {
         // The program's own errors are translated by their text; any other stays as it is.
-        return Translate("Error", e.what());
-    } catch (...) {
+        return Translate("Error", text->c_str());
     }
     return Translate("Error", "Unknown exception");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/pen.h"
 
 class QImage;
 class QWidget;
@@ -9,32 +10,6 @@ namespace raster {
 struct TInk;
 struct TPixelRect;
 }  // namespace raster
-
-/// How the pen and the brush combine with the pixels they cover.
-enum TPenMode {
-    pmCopy,   ///< the pixel takes the colour
-    pmNotXor  ///< the pixel becomes NOT (pixel XOR colour): drawing twice restores it
-};
-
-/// Whether the pen draws.
-enum TPenStyle { psSolid, psClear };
-
-/// Whether the brush fills.
-enum TBrushStyle { bsSolid, bsClear };
-
-/// The outline of rectangles and ellipses.
-struct TPen {
-    int Width = 1;           ///< in pixels, inside the shape's bounding rectangle
-    TPenMode Mode = pmCopy;  ///< applies to the brush as well
-    TColor Color = clBlack;  ///< colour of the outline
-    TPenStyle Style = psSolid;
-};
-
-/// The inside of rectangles and ellipses.
-struct TBrush {
-    TColor Color = clWhite;  ///< colour of the fill
-    TBrushStyle Style = bsSolid;
-};
 
 /// Drawing on a bitmap. A shape writes each pixel it covers once: with the pen where its
 /// outline (Pen.Width pixels wide, inside the bounding rectangle) covers the pixel, else with

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace platform_detail {
@@ -36,6 +37,38 @@ std::optional<int> ParseIntegerText(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+int IntegerRange::Clamped(long long value) const {
+    // The lower bound wins over an upper bound below it.
+    if (value > maxValue) {
+        value = maxValue;
+    }
+    if (value < minValue) {
+        value = minValue;
+    }
+    return static_cast<int>(value);
+}
+
+int IntegerRange::ValueOf(std::string_view text) const {
+    return ParseIntegerText(text).value_or(minValue);
+}
+
+std::string IntegerRange::TextOf(int value) const {
+    return std::to_string(Clamped(value));
+}
+
+std::string IntegerRange::Stepped(std::string_view text, int steps) const {
+    // In long long: a step from the end of int stays at the bound instead of wrapping.
+    return std::to_string(Clamped(static_cast<long long>(ValueOf(text)) + steps));
+}
+
+std::optional<std::string> IntegerRange::Committed(std::string_view text) const {
+    const std::optional<int> value = ParseIntegerText(text);
+    if (!value.has_value() || Clamped(*value) == *value) {
+        return std::nullopt;
+    }
+    return TextOf(*value);
 }
 
 }  // namespace platform_detail

@@ -312,22 +312,11 @@ std::optional<int> TSpinEdit::ParseInteger(std::string_view text) {
 }
 
 int TSpinEdit::Value() const {
-    return ParseInteger(Text()).value_or(minValue_);
-}
-
-int TSpinEdit::Clamped(long long value) const {
-    // The lower bound wins over an upper bound below it.
-    if (value > maxValue_) {
-        value = maxValue_;
-    }
-    if (value < minValue_) {
-        value = minValue_;
-    }
-    return static_cast<int>(value);
+    return range_.ValueOf(Text());
 }
 
 void TSpinEdit::SetValue(int value) {
-    SetText(std::to_string(Clamped(value)));
+    SetText(range_.TextOf(value));
 }
 
 std::string TSpinEdit::Text() const {
@@ -339,8 +328,7 @@ void TSpinEdit::SetText(std::string_view text) {
 }
 
 void TSpinEdit::StepBy(int steps) {
-    // From a text that holds no integer the step starts at MinValue, as Value reads it.
-    SetValue(Clamped(static_cast<long long>(Value()) + steps));
+    SetText(range_.Stepped(Text(), steps));
 }
 
 int TSpinEdit::CommitValue() {
@@ -349,8 +337,7 @@ int TSpinEdit::CommitValue() {
 }
 
 void TSpinEdit::ClampText() {
-    const std::optional<int> value = ParseInteger(Text());
-    if (value.has_value() && Clamped(*value) != *value) {
-        SetValue(*value);
+    if (const std::optional<std::string> text = range_.Committed(Text())) {
+        SetText(*text);
     }
 }

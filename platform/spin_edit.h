@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/control.h"
+#include "platform/integer_text.h"
 
 /// An integer edit with up and down arrows. Its text may hold anything typed; Value reads
 /// the integer in it, or MinValue when the text is not an integer. When the control loses
@@ -28,11 +29,11 @@ public:
     int CommitValue();
 
     /// The lower bound of the range.
-    int MinValue() const { return minValue_; }
-    void SetMinValue(int minValue) { minValue_ = minValue; }
+    int MinValue() const { return range_.minValue; }
+    void SetMinValue(int minValue) { range_.minValue = minValue; }
     /// The upper bound of the range.
-    int MaxValue() const { return maxValue_; }
-    void SetMaxValue(int maxValue) { maxValue_ = maxValue; }
+    int MaxValue() const { return range_.maxValue; }
+    void SetMaxValue(int maxValue) { range_.maxValue = maxValue; }
 
     /// The text as shown and typed.
     std::string Text() const;
@@ -48,11 +49,9 @@ private:
     friend class Box;
     class Accessible;
 
-    int Clamped(long long value) const;
     void StepBy(int steps);
     void ClampText();  // on losing the focus
 
-    int minValue_ = 0;
-    int maxValue_ = 100;
+    platform_detail::IntegerRange range_;
     int announcedValue_ = 0;  // the value a screen reader last heard of
 };

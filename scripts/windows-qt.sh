@@ -27,7 +27,16 @@ fail() {
     exit 1
 }
 
-for tool in x86_64-w64-mingw32-g++-posix ninja dpkg-source apt-get flock; do
+# The toolchain the Qt build uses: the project's MinGW-w64 compilers and target root. Only the
+# lines the build reads go into the key, so a comment there does not make a new Qt.
+toolchain_file=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+toolchain_file=$toolchain_file/cmake/toolchains/mingw-w64-x86_64-base.cmake
+[ -f "$toolchain_file" ] || fail "$toolchain_file is missing"
+toolchain=$(grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$toolchain_file")$'\n'
+cxx=$(sed -n 's/^set(CMAKE_CXX_COMPILER \([^ )]*\))$/\1/p' <<<"$toolchain")
+[ -n "$cxx" ] || fail "$toolchain_file names no CMAKE_CXX_COMPILER"
+
+for tool in "$cxx" ninja dpkg-source apt-get flock; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: run scripts/setup.sh test"
 done
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) ||
@@ -46,19 +55,7 @@ configure_options=(
     -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
 )
 
-# The toolchain the Qt build uses: Debian's MinGW-w64 g++ with the posix thread model.
-toolchain='set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-'
-compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
+compiler=$("$cxx" -dumpfullversion)
 
 # Everything that makes the result differ: a change to any of it is a new cache entry. The
 # recipe's number goes up when the steps below change what they make.

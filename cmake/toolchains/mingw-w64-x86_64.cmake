@@ -3,18 +3,8 @@
 # GoogleTest a complete standard thread library; -static leaves no DLL to find at run time,
 # except in the whole program, which shares the runtime's DLLs with Qt's and ships them
 # beside it (cmake/Windows.cmake).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The compilers and the target's root, as Qt for Windows is built with them.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64-base.cmake)
 
 if(NOT SIMULATIONSFELD_WINDOW)
     set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/dom.h"
+#include "platform/exception_text.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "web/page_text.h"
@@ -80,13 +81,5 @@ void TApplication::ShowException(const std::exception_ptr& error) {
 }
 
 std::string TApplication::ExceptionMessage(const std::exception_ptr& error) {
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return page_text::kUnknownError;
+    return platform_detail::ExceptionText(error).value_or(page_text::kUnknownError);
 }

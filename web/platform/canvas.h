@@ -1,33 +1,13 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/pen.h"
 
 class TImage;
 
 namespace raster {
 struct TInk;
 }  // namespace raster
-
-/// How the pen and the brush combine with the pixels they cover.
-enum TPenMode {
-    pmCopy,   ///< the pixel takes the colour
-    pmNotXor  ///< the pixel becomes NOT (pixel XOR colour): drawing twice restores it
-};
-
-enum TPenStyle { psSolid, psClear };
-enum TBrushStyle { bsSolid, bsClear };
-
-struct TPen {
-    int Width = 1;
-    TPenMode Mode = pmCopy;
-    TColor Color = clBlack;
-    TPenStyle Style = psSolid;
-};
-
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
-};
 
 /// Drawing on an image's bitmap, with the desktop's rasteriser (platform/raster.h): the same
 /// shapes cover the same pixels. Every change marks the rectangle it touched for the copy to

@@ -35,12 +35,12 @@ TSpinEdit::TSpinEdit(TWinControl* parent)
 }
 
 void TSpinEdit::SetMinValue(int minValue) {
-    minValue_ = minValue;
+    range_.minValue = minValue;
     Announce();
 }
 
 void TSpinEdit::SetMaxValue(int maxValue) {
-    maxValue_ = maxValue;
+    range_.maxValue = maxValue;
     Announce();
 }
 
@@ -49,22 +49,11 @@ std::optional<int> TSpinEdit::ParseInteger(std::string_view text) {
 }
 
 int TSpinEdit::Value() const {
-    return ParseInteger(Text()).value_or(minValue_);
-}
-
-int TSpinEdit::Clamped(long long value) const {
-    // The lower bound wins over an upper bound below it.
-    if (value > maxValue_) {
-        value = maxValue_;
-    }
-    if (value < minValue_) {
-        value = minValue_;
-    }
-    return static_cast<int>(value);
+    return range_.ValueOf(Text());
 }
 
 void TSpinEdit::SetValue(int value) {
-    SetText(std::to_string(Clamped(value)));
+    SetText(range_.TextOf(value));
 }
 
 std::string TSpinEdit::Text() const {
@@ -84,8 +73,7 @@ void TSpinEdit::SetText(std::string_view text) {
 }
 
 void TSpinEdit::StepBy(int steps) {
-    // From a text that holds no integer the step starts at MinValue, as Value reads it.
-    SetValue(Clamped(static_cast<long long>(Value()) + steps));
+    SetText(range_.Stepped(Text(), steps));
     sf_select(input_);
 }
 
@@ -95,15 +83,14 @@ int TSpinEdit::CommitValue() {
 }
 
 void TSpinEdit::ClampText() {
-    const std::optional<int> value = ParseInteger(Text());
-    if (value.has_value() && Clamped(*value) != *value) {
-        SetValue(*value);
+    if (const std::optional<std::string> text = range_.Committed(Text())) {
+        SetText(*text);
     }
 }
 
 void TSpinEdit::Announce() {
-    sf_attr(input_, "aria-valuemin", std::to_string(minValue_).c_str());
-    sf_attr(input_, "aria-valuemax", std::to_string(maxValue_).c_str());
+    sf_attr(input_, "aria-valuemin", std::to_string(range_.minValue).c_str());
+    sf_attr(input_, "aria-valuemax", std::to_string(range_.maxValue).c_str());
     sf_attr(input_, "aria-valuenow", std::to_string(Value()).c_str());
     // The text as typed when it is no integer: what the screen reader should read back.
     const std::string text = Text();

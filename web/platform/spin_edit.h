@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/control.h"
+#include "platform/integer_text.h"
 
 /// An integer edit with up and down arrows: a text input (not a number input, which parses
 /// differently and refuses text) with the desktop's rules. Its text may hold anything typed;
@@ -20,9 +21,9 @@ public:
     void SetValue(int value);
     int CommitValue();
 
-    int MinValue() const { return minValue_; }
+    int MinValue() const { return range_.minValue; }
     void SetMinValue(int minValue);
-    int MaxValue() const { return maxValue_; }
+    int MaxValue() const { return range_.maxValue; }
     void SetMaxValue(int maxValue);
 
     std::string Text() const;
@@ -36,7 +37,6 @@ public:
     void HandleEvent(int element, int kind) override;
 
 private:
-    int Clamped(long long value) const;
     void StepBy(int steps);
     void ClampText();
     void Announce();  // the value and range as a spin button shows them
@@ -44,6 +44,5 @@ private:
     int input_;
     int up_;
     int down_;
-    int minValue_ = 0;
-    int maxValue_ = 100;
+    platform_detail::IntegerRange range_;
 };
