@@ -146,6 +146,13 @@
     </message>
 </context>
 <context>
+    <name>ErrorBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>FieldDescription</name>
     <message>
         <source>%1 to %2 %3</source>
@@ -174,6 +181,13 @@
     <message>
         <source>ball %1 at %2, %3, moving %4, %5 per tick</source>
         <translation>Kugel %1 bei x %2, y %3, Geschwindigkeit x %4, y %5 Pixel pro Takt</translation>
+    </message>
+</context>
+<context>
+    <name>NoScript</name>
+    <message>
+        <source>This page needs JavaScript.</source>
+        <translation>Diese Seite braucht JavaScript.</translation>
     </message>
 </context>
 <context>

@@ -1,15 +1,19 @@
 // The page as Chromium gives it to screen readers: its accessibility tree over the DevTools
 // protocol (names, roles, descriptions, values and ranges, the live region after Start, Stop
-// and weiter), and the keyboard's tab order. The three-file page of build/web, served over
-// HTTP as a web server would, since it loads its module with fetch.
+// and weiter), and the keyboard's tab order, in a browser that asks for the given language;
+// then the numbers as the page writes them in it (tests/web/language_page.cpp). The
+// three-file page of build/web, served over HTTP as a web server would, since it loads its
+// module with fetch.
 //
-// usage: PAGE_DIR=... node accessibility.js
+// usage: PAGE_DIR=... LANGUAGE_PAGE=file://... node accessibility.js en|de
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const {Browser} = require('./cdp.js');
+const {Browser, languageArgs} = require('./cdp.js');
+
+const language = process.argv[2];
 
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
@@ -61,66 +65,103 @@ async function tree(page) {
   });
 }
 
-// Each control says its own description first, then the field's state.
-const IDLE = 'Idle. No balls on the field';
+// What the page says in each language. The captions are the window's own in every language.
+const TEXTS = {
+  en: {
+    field: 'Simulation field',
+    group: 'Start values and run control',
+    idle: 'Idle. No balls on the field',
+    spinEdits: ['Ball 1 x position', 'Ball 1 y position', 'Ball 1 x velocity', 'Ball 1 y velocity',
+                'Ball 1 radius', 'Ball 2 x position', 'Ball 2 y position', 'Ball 2 x velocity',
+                'Ball 2 y velocity', 'Ball 2 radius'],
+    range: (min, max, perTick) => `${min} to ${max} ${perTick ? 'pixels per tick' : 'pixels'}`,
+    buttons: ['Start', 'Stop', 'weiter (continue)'],
+    // The live region after Start (the state and where the balls start), Stop and weiter.
+    started: 'Running. Ball 1 at 100, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, 0 per tick',
+    paused: 'Paused',
+    resumed: 'Running',
+    pausedField: 'Paused. Ball 1 at ',
+    // language_page: 1234567 before a language is chosen, then 1234567 and -20, a translated
+    // error and a text without translation.
+    results: ['1234567', '1,234,567', '-20', 'Floating point overflow', 'Floating point underflow'],
+  },
+  de: {
+    field: 'Simulationsfläche',
+    group: 'Startwerte und Ablaufsteuerung',
+    idle: 'Bereit. Keine Kugeln auf dem Feld',
+    spinEdits: ['Kugel 1, x-Position', 'Kugel 1, y-Position', 'Kugel 1, x-Geschwindigkeit',
+                'Kugel 1, y-Geschwindigkeit', 'Kugel 1, Radius', 'Kugel 2, x-Position',
+                'Kugel 2, y-Position', 'Kugel 2, x-Geschwindigkeit', 'Kugel 2, y-Geschwindigkeit',
+                'Kugel 2, Radius'],
+    range: (min, max, perTick) => `${min} bis ${max} ${perTick ? 'Pixel pro Takt' : 'Pixel'}`,
+    buttons: ['Start', 'Stop', 'weiter'],
+    started: 'Läuft. Kugel 1 bei x 100, y 210, Geschwindigkeit x 8, y 0 Pixel pro Takt; ' +
+             'Kugel 2 bei x 400, y 190, Geschwindigkeit x -8, y 0 Pixel pro Takt',
+    paused: 'Angehalten',
+    resumed: 'Läuft',
+    pausedField: 'Angehalten. Kugel 1 bei x ',
+    results: ['1234567', '1.234.567', '-20', 'Gleitkommaüberlauf', 'Floating point underflow'],
+  },
+};
+
+// The spin edits as TEXTS lists them: caption, value, range, whether the unit is per tick.
 const SPIN_EDITS = [
-  ['Ball 1 x position', '100', 0, 521, '0 to 521 pixels'],
-  ['Ball 1 y position', '210', 0, 477, '0 to 477 pixels'],
-  ['Ball 1 x velocity', '8', -20, 20, '-20 to 20 pixels per tick'],
-  ['Ball 1 y velocity', '0', -20, 20, '-20 to 20 pixels per tick'],
-  ['Ball 1 radius', '22', 1, 100, '1 to 100 pixels'],
-  ['Ball 2 x position', '400', 0, 521, '0 to 521 pixels'],
-  ['Ball 2 y position', '190', 0, 477, '0 to 477 pixels'],
-  ['Ball 2 x velocity', '-8', -20, 20, '-20 to 20 pixels per tick'],
-  ['Ball 2 y velocity', '0', -20, 20, '-20 to 20 pixels per tick'],
-  ['Ball 2 radius', '16', 1, 100, '1 to 100 pixels'],
+  ['x:', '100', 0, 521, false], ['y:', '210', 0, 477, false], ['Vx:', '8', -20, 20, true],
+  ['Vy:', '0', -20, 20, true], ['r:', '22', 1, 100, false],
+  ['x:', '400', 0, 521, false], ['y:', '190', 0, 477, false], ['Vx:', '-8', -20, 20, true],
+  ['Vy:', '0', -20, 20, true], ['r:', '16', 1, 100, false],
 ];
 
-// The focus order by Tab, from the first spin edit: the window definition's TabOrder.
-const TAB_ORDER = [
-  'Ball 1 x position', 'Ball 1 y position', 'Ball 1 y velocity', 'Ball 1 x velocity',
-  'Ball 2 y velocity', 'Ball 2 x velocity', 'Ball 2 y position', 'Ball 2 x position',
-  'Ball 1 radius', 'Ball 2 radius', 'Start', 'Stop',
-];
+// The focus order by Tab, from the first spin edit: the window definition's TabOrder, the
+// spin edits by their place in SPIN_EDITS, then Start (10) and Stop (11).
+const TAB_ORDER = [0, 1, 3, 2, 8, 7, 6, 5, 4, 9, 10, 11];
 
-async function check(page) {
+async function check(page, texts) {
   await page.send('Accessibility.enable');
   await page.waitFor("document.querySelector('main') && getComputedStyle(document.querySelector('main')).visibility === 'visible'",
                      'the form shown');
+  expectEqual(await page.evaluate('document.documentElement.lang'), language, 'the page\'s language (<html lang>)');
   let nodes = await tree(page);
   const find = (role, name) => nodes.find((n) => n.role === role && n.name === name);
+  const [start, stop, weiter] = texts.buttons;
 
   if (!find('RootWebArea', 'Simulationsfeld')) fail('no document named Simulationsfeld');
   if (!find('main', 'Simulationsfeld')) fail('no main landmark named Simulationsfeld');
-  if (!find('group', 'Start values and run control')) fail('no group "Start values and run control"');
-  const field = find('image', 'Simulation field');
-  if (!field) fail('no image "Simulation field"');
-  expectEqual(field.description, IDLE, 'the field\'s description');
+  if (!find('group', texts.group)) fail(`no group "${texts.group}"`);
+  const field = find('image', texts.field);
+  if (!field) fail(`no image "${texts.field}"`);
+  expectEqual(field.description, texts.idle, 'the field\'s description');
 
-  for (const [name, value, min, max, description] of SPIN_EDITS) {
+  texts.spinEdits.forEach((name, i) => {
+    const [, value, min, max, perTick] = SPIN_EDITS[i];
     const spin = find('spinbutton', name);
     if (!spin) fail(`no spin button "${name}"`);
     expectEqual([String(spin.value), spin.props.valuemin, spin.props.valuemax, spin.description],
-                [value, min, max, `${description}. ${IDLE}`], `spin button "${name}": value, range, description`);
-  }
-  // Each label is the <label> of its spin edit: a click on it focuses the edit.
+                [value, min, max, `${texts.range(min, max, perTick)}. ${texts.idle}`],
+                `spin button "${name}": value, range, description`);
+  });
+  // Each label is the <label> of its spin edit (a click on it focuses the edit), with the
+  // window's caption.
   const labels = await page.evaluate(`[...document.querySelectorAll('main label')].map(
       (l) => [l.textContent, l.control ? l.control.getAttribute('aria-label') : null])`);
   expectEqual(labels.length, 10, 'labels');
   for (const [caption, control] of labels) {
-    if (!control) fail(`label "${caption}" labels no control`);
+    const i = texts.spinEdits.indexOf(control);
+    if (i < 0) fail(`label "${caption}" labels no spin edit (${control})`);
+    expectEqual(caption, SPIN_EDITS[i][0], `the label of ${control}`);
   }
-  expectEqual(labels.find(([, c]) => c === 'Ball 1 x velocity')[0], 'Vx:', 'the label of Ball 1 x velocity');
+  expectEqual(await page.evaluate("[...document.querySelectorAll('main button')].map((b) => b.textContent)"),
+              ['Start', 'Stop', 'weiter'], 'the buttons\' captions');
 
-  if (!find('button', 'Start') || !find('button', 'Stop')) fail('no buttons Start and Stop');
-  const weiter = find('button', 'weiter (continue)');
-  if (!weiter || weiter.props.disabled !== true) fail('no disabled button "weiter (continue)"');
+  if (!find('button', start) || !find('button', stop)) fail(`no buttons "${start}" and "${stop}"`);
+  const weiterNode = find('button', weiter);
+  if (!weiterNode || weiterNode.props.disabled !== true) fail(`no disabled button "${weiter}"`);
   const status = nodes.find((n) => n.role === 'status');
   if (!status || status.props.live !== 'polite') fail('no polite live status region');
 
   // The page opens with the focus on the first tab stop and nothing said yet.
   expectEqual(await page.evaluate("document.activeElement.getAttribute('aria-label')"),
-              'Ball 1 x position', 'the focus when the page opens');
+              texts.spinEdits[0], 'the focus when the page opens');
   expectEqual(status.text, '', 'the live region when the page opens');
 
   // The keyboard: Tab from the first spin edit visits the controls in the tab order.
@@ -129,7 +170,8 @@ async function check(page) {
     visited.push(await page.evaluate("document.activeElement.getAttribute('aria-label')"));
     await page.key('Tab', 'Tab', 9);
   }
-  expectEqual(visited, TAB_ORDER, 'the focus order by Tab');
+  const controls = [...texts.spinEdits, ...texts.buttons];
+  expectEqual(visited, TAB_ORDER.map((i) => controls[i]), 'the focus order by Tab');
 
   // Start, Stop and weiter are said through the live region.
   const statusText = async () => (await tree(page)).find((n) => n.role === 'status').text;
@@ -137,32 +179,46 @@ async function check(page) {
     await page.evaluate(`[...document.querySelectorAll('button')].find(
         (b) => b.getAttribute('aria-label') === ${JSON.stringify(name)}).click()`);
   };
-  // After Start the state and where the balls start; after Stop and weiter the state alone.
-  for (const [button, said] of [['Start', 'Running. Ball 1 at '], ['Stop', 'Paused'],
-                                ['weiter (continue)', 'Running'], ['Stop', 'Paused']]) {
+  for (const [button, said] of [[start, texts.started], [stop, texts.paused],
+                                [weiter, texts.resumed], [stop, texts.paused]]) {
     await press(button);
     const end = Date.now() + 10000;
     let text = await statusText();
-    while (!(said.endsWith(' ') ? text.startsWith(said) : text === said)) {
-      if (Date.now() > end) fail(`the live region says "${text}" after ${button}, expected "${said}${said.endsWith(' ') ? '...' : ''}"`);
+    while (text !== said) {
+      if (Date.now() > end) fail(`the live region says "${text}" after ${button}, expected "${said}"`);
       await new Promise((r) => setTimeout(r, 50));
       text = await statusText();
     }
   }
   nodes = await tree(page);
-  const described = find('image', 'Simulation field').description;
-  if (!described.startsWith('Paused. Ball 1 at ')) fail(`the field's description after Stop: "${described}"`);
+  const described = find('image', texts.field).description;
+  if (!described.startsWith(texts.pausedField)) fail(`the field's description after Stop: "${described}"`);
+}
+
+// The numbers and texts of the translation calls, as language_page writes them.
+async function checkLanguagePage(browser, texts) {
+  const page = await browser.open(process.env.LANGUAGE_PAGE, 200, 100);
+  await page.waitFor('document.documentElement.dataset.results !== undefined', 'the language page\'s results');
+  expectEqual((await page.evaluate('document.documentElement.dataset.results')).split('\n'), texts.results,
+              'the language page: an integer before a language is chosen, integers, a translated and an untranslated text');
+  expectEqual(await page.evaluate('document.documentElement.lang'), language, 'the language page\'s <html lang>');
 }
 
 (async () => {
+  const texts = TEXTS[language];
+  if (!texts) {
+    console.error('usage: node accessibility.js en|de');
+    process.exit(2);
+  }
   const server = await serve(process.env.PAGE_DIR);
-  const browser = await Browser.launch();
+  const browser = await Browser.launch(languageArgs(language));
   try {
     const page = await browser.open(`http://127.0.0.1:${server.address().port}/index.html`, 675, 465);
-    await check(page);
-    console.log('accessibility: passed');
+    await check(page, texts);
+    await checkLanguagePage(browser, texts);
+    console.log(`accessibility (${language}): passed`);
   } catch (error) {
-    console.error(`accessibility: ${error.message}`);
+    console.error(`accessibility (${language}): ${error.message}`);
     console.error(browser.log());
     process.exitCode = 1;
   } finally {

@@ -10,6 +10,15 @@ const path = require('path');
 
 const CHROMIUM = process.env.SIMULATIONSFELD_CHROMIUM || '/usr/bin/chromium';
 
+// The browser's languages for pages (navigator.languages), most wanted first, for a test in
+// each of the page's languages: English before German, and German first. Headless Chromium
+// takes them from --accept-lang; --lang and LANGUAGE change only its own user interface.
+const BROWSER_LANGUAGES = {en: 'en-GB,de-DE', de: 'de-DE,en'};
+function languageArgs(language) {
+  if (!BROWSER_LANGUAGES[language]) throw new Error(`no browser languages for "${language}"`);
+  return [`--accept-lang=${BROWSER_LANGUAGES[language]}`];
+}
+
 class Browser {
   static async launch(extraArgs = []) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'simulationsfeld-chromium-'));
@@ -232,4 +241,4 @@ function decodePng(png) {
   return {width, height, pixels};
 }
 
-module.exports = {Browser, Page, decodePng};
+module.exports = {Browser, Page, decodePng, languageArgs};

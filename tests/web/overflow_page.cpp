@@ -5,9 +5,11 @@
 
 #include "core/ball.h"
 #include "platform/application.h"
+#include "platform/translation.h"
 #include "window/simulation_form.h"
 
 int main() {
+    UseSystemLanguage();
     Application.CreateForm(SimulationForm);
     Application.Run();
     Application.Post([] {

@@ -4,14 +4,15 @@
 // ticks after Start for some k (tests/web/field_reference: every trail dot and both discs).
 // The single file is opened from file://, as it is mailed or put on a USB stick.
 //
-// usage: PAGE=file://... SINGLE=file://... REFERENCE=field_reference.js node page_run.js SHOT_DIR
-// Leaves SHOT_DIR/page-after-run.png, and on a failure the last screenshot as failed.png.
+// usage: PAGE=file://... SINGLE=file://... REFERENCE=field_reference.js node page_run.js SHOT_DIR [en|de]
+// Leaves SHOT_DIR/page-after-run.png, and on a failure the last screenshot as failed.png. With
+// a language, the browser asks for it (docs/web-page-de.png is the German page's picture).
 'use strict';
 
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const {Browser} = require('./cdp.js');
+const {Browser, languageArgs} = require('./cdp.js');
 
 const FIELD = {width: 560, height: 465};
 const CLIENT = {width: 675, height: 465};
@@ -244,7 +245,7 @@ async function waitForStill(page, ref, what) {
 
 (async () => {
   fs.mkdirSync(shotDir, {recursive: true});
-  const browser = await Browser.launch();
+  const browser = await Browser.launch(process.argv[3] ? languageArgs(process.argv[3]) : []);
   try {
     await run(browser);
     await checkScaling(browser);

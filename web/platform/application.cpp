@@ -6,6 +6,7 @@
 #include "platform/exception_text.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/translation.h"
 #include "web/page_text.h"
 
 TApplication Application;
@@ -77,7 +78,10 @@ void TApplication::ShowException(const std::exception_ptr& error) {
         return;
     }
     showingError_ = true;
-    sf_alert(Title().c_str(), ExceptionMessage(error).c_str(), page_text::kOk);
+    // The program's own errors are translated by their text, as on the desktop; any other
+    // stays as it is.
+    sf_alert(Title().c_str(), Translate("Error", ExceptionMessage(error).c_str()).c_str(),
+             Translate("ErrorBox", page_text::kOk).c_str());
 }
 
 std::string TApplication::ExceptionMessage(const std::exception_ptr& error) {

@@ -27,6 +27,9 @@ void sf_canvas_put(int element, const void* pixels, int width, int height, int l
 void sf_status(const char* text);
 void sf_title(const char* text);
 void sf_alert(const char* title, const char* message, const char* button);
+int sf_languages(char* buffer, int size);  // navigator.languages, joined by commas
+void sf_language(const char* language, const char* numbers);  // <html lang>, the numbers' locale
+int sf_integer(const char* digits, char* buffer, int size);   // as the numbers' locale writes it
 }
 
 namespace platform_detail {

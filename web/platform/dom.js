@@ -158,4 +158,25 @@ mergeInto(LibraryManager.library, {
     }
     dialog.showModal();
   },
+  sf_languages: function(buffer, size) {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                 : [navigator.language || ''];
+    var text = list.join(',');
+    stringToUTF8(text, buffer, size);
+    return lengthBytesUTF8(text);
+  },
+  sf_language__deps: ['$SF'],
+  sf_language: function(language, numbers) {
+    document.documentElement.lang = UTF8ToString(language);
+    // Grouped as the locale groups them; the digits go in as a string, so no integer is
+    // rounded on its way through a double.
+    SF.numbers = new Intl.NumberFormat(UTF8ToString(numbers) || undefined,
+                                       {maximumFractionDigits: 0});
+  },
+  sf_integer__deps: ['$SF'],
+  sf_integer: function(digits, buffer, size) {
+    var text = SF.numbers.format(UTF8ToString(digits));
+    stringToUTF8(text, buffer, size);
+    return lengthBytesUTF8(text);
+  },
 });
