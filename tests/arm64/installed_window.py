@@ -13,10 +13,10 @@ import shutil
 import subprocess
 import sys
 
-_here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(_here, "..", "e2e"), os.path.join(_here, "..", "..", "scripts")]
-import simulation_run as e2e  # noqa: E402
-from xsession import XSession, check, run_script  # noqa: E402
+from e2e import simulation_run as e2e
+from support.checks import check
+from support.sessions import XSession, run_script
+
 
 DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
 

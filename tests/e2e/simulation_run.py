@@ -20,11 +20,10 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import (  # noqa: E402
-    BUTTON_LEFT, BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, captions_painted, check,
-    field_painted, is_black, is_red, is_white, run_script,
-)
+from support.checks import Failure, check
+from support.layout import BUTTON_LEFT, BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER
+from support.screenshots import captions_painted, field_painted, is_black, is_red, is_white
+from support.sessions import XSession, run_script
 
 # The default start values: centre x, centre y, radius, velocity x (pixels per tick).
 BALL1 = (100, 210, 22, 8)

@@ -16,8 +16,10 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import Shot, WaylandSession, check, run_script, surface_commits  # noqa: E402
+from support.checks import check
+from support.screenshots import Shot
+from support.sessions import WaylandSession, run_script, surface_commits
+
 
 SCREEN = (1024, 768)
 # Two balls on tracks of their own, never meeting: 4 pixels per tick, ball 1 to the right

@@ -6,7 +6,7 @@ headless weston, both outside the root.
 usage: installed_run.py PACKAGE.deb SHOT_DIR
 
 The root is a copy of scripts/pristine-root.sh's (made on the first run) with proc, dev and a
-tmpfs on /tmp mounted inside (scripts/debian_root.py); every mount is undone however the test
+tmpfs on /tmp mounted inside (tests/support/debian_root.py); every mount is undone however the test
 ends. Downloaded packages are kept beside the pristine root, so later runs fetch nothing. On X11 the installed
 program goes through the end-to-end run of tests/e2e (idle field, Start, Stop, weiter, tracks,
 Start again); its screenshots are saved as PNG files in SHOT_DIR. On Wayland it must ask for
@@ -22,13 +22,11 @@ import sys
 import tempfile
 import time
 
-_here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(_here, "..", "e2e"), os.path.join(_here, "..", "..", "scripts")]
-import simulation_run as e2e  # noqa: E402
-from debian_root import Root  # noqa: E402
-from xsession import (  # noqa: E402
-    Failure, XSession, check, die_with_parent, exit_on_signals, stop,
-)
+from e2e import simulation_run as e2e
+from support.checks import Failure, check
+from support.debian_root import Root
+from support.processes import die_with_parent, exit_on_signals, stop
+from support.sessions import XSession
 
 PROGRAM = "/usr/bin/simulationsfeld"
 DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
