@@ -1,5 +1,7 @@
 """The window's layout, in client coordinates and pixels, from window_layout.json beside this
-file.
+file: the window test WindowLayoutFileDescribesTheBuiltWindow
+(tests/window/window_layout_test.cpp) holds that file against the window the program
+builds, so a change of the window fails there first, with the value to write here.
 
 There is no window manager under Xvfb: the X window is the client area.
 """
