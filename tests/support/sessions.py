@@ -15,6 +15,12 @@ private D-Bus session bus and the accessibility bus to either, so that support.a
 can work the buttons where no input can be sent (weston's headless back end has no input
 devices).
 
+An X server takes the first free display (-displayfd), or, when SIMULATIONSFELD_TEST_DISPLAYS
+names a range such as 200-299, a free one in that range: it is started on each number in turn
+and moves on when the display is in use (X's own lock files, /tmp/.X<n>-lock, and sockets
+tell it so), which keeps tests that run side by side apart. A Wayland session's socket lies in
+its own XDG_RUNTIME_DIR and needs no range.
+
 Every process a session starts dies with the script that started it (even when that is
 killed outright), and close() stops them by their ids, the newest first. Nothing else on the
 machine is touched.
@@ -35,6 +41,21 @@ from support.processes import (
     children, die_with_parent, exit_on_signals, read_displayfd, start_time, stop,
 )
 from support.screenshots import Shot
+
+# Names a range of X display numbers, "200-299" (both ends in it) or one number, "250".
+DISPLAYS_VARIABLE = "SIMULATIONSFELD_TEST_DISPLAYS"
+# What Xvfb says before it ends on a display that another server holds: a lock file of a
+# live server, or a socket in use (the lock of one started without a lock file).
+_DISPLAY_IN_USE = re.compile(r"Server is already active for display|server already running|"
+                             r"Cannot establish any listening sockets|Could not create lock file")
+
+
+def display_numbers(text):
+    """The display numbers a range of SIMULATIONSFELD_TEST_DISPLAYS names, lowest first."""
+    match = re.fullmatch(r"\s*(\d+)\s*(?:-\s*(\d+)\s*)?", text)
+    check(match and int(match[1]) <= int(match[2] or match[1]),
+          f"{DISPLAYS_VARIABLE}={text!r} is no range of X display numbers, such as 200-299")
+    return range(int(match[1]), int(match[2] or match[1]) + 1)
 
 # The session's own environment: nothing of the caller's display, scaling or authority.
 _DROPPED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
@@ -121,21 +142,53 @@ class XSession(Session):
         if not self.launcher:
             self.env["QT_QPA_PLATFORM"] = "xcb"
         self.xvfb = None
+        self._xvfb_said = ""  # what the last Xvfb that found its display in use said
         self.wid = None  # the program's window
         self.shots = {}  # the last screenshot of each step, by name
 
     def start_x(self, *extra_args):
-        """Starts Xvfb on the first free display; sets DISPLAY in env and returns it."""
+        """Starts Xvfb on a free display (in the range of SIMULATIONSFELD_TEST_DISPLAYS, when
+        set); sets DISPLAY in env and returns it."""
+        displays = os.environ.get(DISPLAYS_VARIABLE, "")
+        if not displays.strip():
+            number = self._start_xvfb(None, extra_args)
+        else:
+            for number in display_numbers(displays):
+                if self._start_xvfb(number, extra_args) is not None:
+                    break
+            else:
+                raise Failure(f"no free X display in {DISPLAYS_VARIABLE}={displays}: each was "
+                              f"in use; Xvfb said last: {self._xvfb_said[-300:]}")
+        self.env["DISPLAY"] = f":{number}"
+        return self.env["DISPLAY"]
+
+    def _start_xvfb(self, number, extra_args):
+        """Xvfb on display number (the first free one when None), ready; the number it took,
+        or None when that display is in use."""
+        log = self.log_path("xvfb.log")
+        said_from = os.path.getsize(log) if os.path.exists(log) else 0
         read_end, write_end = os.pipe()
         self.xvfb = self.spawn(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96",
+            ["Xvfb", *([f":{number}"] if number is not None else []),
+             "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96",
              "-nolisten", "tcp", "-noreset", *extra_args],
             "xvfb.log",
             pass_fds=(write_end,),
         )
         os.close(write_end)
-        self.env["DISPLAY"] = ":" + read_displayfd(read_end, self.xvfb, "Xvfb")
-        return self.env["DISPLAY"]
+        try:
+            return int(read_displayfd(read_end, self.xvfb, "Xvfb"))
+        except Failure:
+            if number is None or self.xvfb.poll() is None:
+                raise
+            with open(log, errors="replace") as f:
+                f.seek(said_from)
+                self._xvfb_said = f.read().strip()
+            if not _DISPLAY_IN_USE.search(self._xvfb_said):
+                raise
+            self.procs.remove(self.xvfb)
+            self.xvfb = None
+            return None
 
     def find_window(self, name=WINDOW_TITLE, timeout=20):
         """The id of the first visible window whose title is exactly name."""
