@@ -25,11 +25,11 @@ import time
 from e2e import simulation_run as e2e
 from support.checks import Failure, check
 from support.debian_root import Root
+from support.installed import DESKTOP_ID, check_desktop_entry, screenshots_kept
 from support.processes import die_with_parent, exit_on_signals, stop
 from support.sessions import XSession
 
 PROGRAM = "/usr/bin/simulationsfeld"
-DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
 SKIP = 77
 
 
@@ -73,7 +73,7 @@ def german_help(root):
 
 def x11_run(root, workdir, shot_dir):
     """The end-to-end run of tests/e2e with the installed program, run in the root."""
-    with XSession(workdir) as session:
+    with XSession(workdir) as session, screenshots_kept(session, shot_dir):
         try:
             session.start_x()
             # The X server's socket, where the program inside looks for it.
@@ -83,24 +83,13 @@ def x11_run(root, workdir, shot_dir):
                 root.path, "/usr/bin/env", "-i", f"DISPLAY={session.env['DISPLAY']}",
                 "HOME=/root", "LANG=C.UTF-8", PROGRAM,
             ])
-            wm_class = subprocess.run(
-                ["xprop", "-id", session.wid, "WM_CLASS"],
-                env=session.env, capture_output=True, text=True, timeout=20, check=True,
-            ).stdout.strip()
-            print(wm_class)
-            check(f'"{DESKTOP_ID}"' in wm_class.lower(),
-                  f"WM_CLASS does not name the desktop entry {DESKTOP_ID}.desktop: {wm_class}")
+            check_desktop_entry(session)
             e2e.run(session)
         except Failure:
             text = session.log_text("program.log")
             if text:
                 print("--- program.log:\n" + text, file=sys.stderr)
             raise
-        finally:
-            os.makedirs(shot_dir, exist_ok=True)
-            for i, shot in enumerate(session.shots.values()):
-                shot.save_png(os.path.join(shot_dir, f"installed-{i:02}-{shot.name}.png"))
-            print(f"screenshots of the installed program in {shot_dir}")
 
 
 def wayland_run(root, workdir):

@@ -11,6 +11,7 @@ tests/ on PYTHONPATH; scripts and benchmarks are run with PYTHONPATH=tests):
     atspi          the program's buttons pressed through the accessibility bus
     screen_reader  Orca in a session, its speech as text (speech/ is its speech server)
     debian_root    a throw-away copy of the pristine Debian 12 root
+    installed      what the tests of an installed program check beside the run
 
 Only the Python standard library is used; atspi runs Debian's /usr/bin/python3 for pyatspi.
 """
