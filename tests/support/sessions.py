@@ -44,8 +44,9 @@ from support.screenshots import Shot
 
 # Names a range of X display numbers, "200-299" (both ends in it) or one number, "250".
 DISPLAYS_VARIABLE = "SIMULATIONSFELD_TEST_DISPLAYS"
-# What Xvfb says before it ends on a display that another server holds: a lock file of a
-# live server, or a socket in use (the lock of one started without a lock file).
+# What Xvfb says before it ends on a display that another server holds: the lock file of a
+# live server, or the display's socket in use (by a server that keeps no lock file, or one
+# that took the socket a moment earlier).
 _DISPLAY_IN_USE = re.compile(r"Server is already active for display|server already running|"
                              r"Cannot establish any listening sockets|Could not create lock file")
 
@@ -56,6 +57,7 @@ def display_numbers(text):
     check(match and int(match[1]) <= int(match[2] or match[1]),
           f"{DISPLAYS_VARIABLE}={text!r} is no range of X display numbers, such as 200-299")
     return range(int(match[1]), int(match[2] or match[1]) + 1)
+
 
 # The session's own environment: nothing of the caller's display, scaling or authority.
 _DROPPED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
