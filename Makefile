@@ -13,6 +13,8 @@ VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p
 # The package a package tree made, named after its compiler's target architecture (the tree
 # writes the name into package-file): a shell word for a recipe, once cpack has run.
 deb = "$$(cat build/$(1)/package-file)"
+# The scripts that run the program under Xvfb import the tests' harness, tests/support.
+harness = PYTHONPATH=$(CURDIR)/tests$${PYTHONPATH:+:$$PYTHONPATH}
 # Runs a command in the arm64 build root (scripts/arm64-root.sh), with this tree mounted.
 in_arm64_root = scripts/arm64-root.sh run $(CURDIR) --
 
@@ -52,7 +54,7 @@ run: setup-run
 
 # A run photographed under Xvfb, for the README: docs/screenshot.png.
 screenshot: release
-	scripts/screenshot.py build/release/window/simulationsfeld docs/screenshot.png
+	$(harness) scripts/screenshot.py build/release/window/simulationsfeld docs/screenshot.png
 
 # The Debian package, build/package/simulationsfeld_<version>_<arch>.deb, checked by lintian,
 # appstreamcli, desktop-file-validate and man.
@@ -107,7 +109,7 @@ test-package: setup
 # What `setup.sh run` and `setup.sh test` install on a pristine Debian 12 root, and a build
 # and start of the program there with the run set alone (a few minutes).
 footprint: setup
-	scripts/footprint.py
+	$(harness) scripts/footprint.py
 
 # The core tests at -O3, in the tree `make bench` uses, and the program beside them: g++ finds
 # some warnings (errors here) only when it optimises.

@@ -12,6 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"  # Qt wants one; the harness gives Xvfb runs their own
+export PYTHONPATH="$here/../tests${PYTHONPATH:+:$PYTHONPATH}"  # the harness, tests/support
 log="$work/log"
 # The commit measured, taken before the runs: HEAD may move during them.
 commit=$(python3 "$here/budget_table.py" --commit)

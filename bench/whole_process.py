@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-process figures of the program beside the floor, in one run under one Xvfb.
 
-usage: whole_process.py PROGRAM FLOOR PROBE [--runs N] [--cpu-seconds S]
+usage: PYTHONPATH=tests bench/whole_process.py PROGRAM FLOOR PROBE [--runs N] [--cpu-seconds S]
 
 PROGRAM is the built program, FLOOR the floor window (bench_floor) and PROBE the launch
 timer (launch_probe), which forks the program with SubstructureNotify already selected on
@@ -15,7 +15,7 @@ the root and reports the MapNotify of its window and the first damage inside it.
             (session bus, AT-SPI bus, registry), Qt's bridge on, and a listener registered
             for every event as a screen reader would be (atspi_listener.py); the two buses,
             the registry and the listener are shown beside it. Then once more with Orca
-            listening on that stack (scripts/screen_reader.py), Orca's CPU beside it.
+            listening on that stack (tests/support/screen_reader.py), Orca's CPU beside it.
 
 Budgets: start-up and resident memory within 1.2x of the floor, CPU within 1.5x, with the
 accessibility bridge (and Orca) as without it.
@@ -31,11 +31,13 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-from xsession import (  # noqa: E402
-    FIELD, START, Failure, XSession, exit_on_signals, is_red, start_accessibility, stop,
-)
-from screen_reader import start_screen_reader  # noqa: E402
+from support.checks import Failure
+from support.layout import FIELD, START
+from support.processes import exit_on_signals, stop
+from support.screen_reader import start_screen_reader
+from support.screenshots import is_red
+from support.sessions import XSession, start_accessibility
+
 
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
 

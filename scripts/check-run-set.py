@@ -3,7 +3,7 @@
 alone: it must build the debug tree, pass the unit tests and report the end-to-end tests,
 whose programs are not there, as skipped. Prints the package count and the times.
 
-usage: check-run-set.py    (root only: chroot and mount; a few minutes)
+usage: PYTHONPATH=tests scripts/check-run-set.py    (root only: chroot and mount; a few minutes)
 """
 
 import os
@@ -12,9 +12,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from debian_root import Root  # noqa: E402
-from footprint import copy_sources, installed  # noqa: E402
+from footprint import copy_sources, installed
+from support.debian_root import Root
 
 SKIP = 77
 

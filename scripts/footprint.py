@@ -5,7 +5,8 @@ their download and disk sizes). In between it builds and starts the program with
 with the run set alone (under an Xvfb outside the root), and makes and checks the package
 with `make package` with the package set.
 
-usage: footprint.py [--run-only] [SCREENSHOT.png]    (`make footprint`; root only; minutes)
+usage: PYTHONPATH=tests scripts/footprint.py [--run-only] [SCREENSHOT.png]
+       (`make footprint`; root only; minutes)
 
 With --run-only it stops after `make run`: the package test's check that the run set is
 enough to build and start the program.
@@ -22,9 +23,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from debian_root import Root, run  # noqa: E402
-from xsession import XSession, exit_on_signals  # noqa: E402
+from support.debian_root import Root, run
+from support.processes import exit_on_signals
+from support.sessions import XSession
+
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SIZE = re.compile(r"([\d.,]+) ([kMG]?B)")

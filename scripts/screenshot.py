@@ -3,7 +3,7 @@
 flight (tracks, a wall bounce, the collision), then the window alone as an 8-bit PNG.
 Builds nothing: `make screenshot` builds the release program first.
 
-usage: screenshot.py PROGRAM [OUTPUT.png]   (default: docs/screenshot.png)
+usage: PYTHONPATH=tests scripts/screenshot.py PROGRAM [OUTPUT.png]   (default: docs/screenshot.png)
 SCREENSHOT_SECONDS sets the flight (3 s).
 """
 
@@ -13,8 +13,11 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import START, Failure, XSession, exit_on_signals  # noqa: E402
+from support.checks import Failure
+from support.layout import START
+from support.processes import exit_on_signals
+from support.sessions import XSession
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

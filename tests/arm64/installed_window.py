@@ -10,15 +10,11 @@ usage: installed_window.py ROOT SHOT_DIR
 
 import os
 import shutil
-import subprocess
 import sys
 
-_here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(_here, "..", "e2e"), os.path.join(_here, "..", "..", "scripts")]
-import simulation_run as e2e  # noqa: E402
-from xsession import XSession, check, run_script  # noqa: E402
-
-DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
+from e2e import simulation_run as e2e
+from support.installed import check_desktop_entry, screenshots_kept
+from support.sessions import XSession, run_script
 
 
 def main():
@@ -34,21 +30,10 @@ def main():
 
     def body(session):
         session.start_x()
-        try:
+        with screenshots_kept(session, shot_dir):
             e2e.start(session, [qemu, "-L", root, "-E", f"QT_PLUGIN_PATH={plugins}", program])
-            wm_class = subprocess.run(
-                ["xprop", "-id", session.wid, "WM_CLASS"],
-                env=session.env, capture_output=True, text=True, timeout=20, check=True,
-            ).stdout.strip()
-            print(wm_class)
-            check(f'"{DESKTOP_ID}"' in wm_class.lower(),
-                  f"WM_CLASS does not name the desktop entry {DESKTOP_ID}.desktop: {wm_class}")
+            check_desktop_entry(session)
             e2e.run(session)
-        finally:
-            os.makedirs(shot_dir, exist_ok=True)
-            for i, shot in enumerate(session.shots.values()):
-                shot.save_png(os.path.join(shot_dir, f"installed-{i:02}-{shot.name}.png"))
-            print(f"screenshots of the installed program in {shot_dir}")
 
     return run_script("the installed arm64 program's run", XSession, body,
                       ("xvfb.log", "program.log"))

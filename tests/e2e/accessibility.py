@@ -16,10 +16,8 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import (  # noqa: E402
-    XSession, check, run_script, start_accessibility,
-)
+from support.checks import check
+from support.sessions import XSession, run_script, start_accessibility
 
 MINUS = "-"  # as the spin edits show it, in their ranges and the field's state too
 

@@ -140,6 +140,11 @@ def main():
     wayland = {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime}
 
     usage = "simulationsfeld: "
+    # In German under a German locale, Qt's own lines among them (Qt's translations); in
+    # English under every other, French included.
+    german = {"LANG": "de_DE.UTF-8"}
+    french = {"LANG": "fr_FR.UTF-8"}
+    hint_de = ". Das Programm braucht eine Desktop-Sitzung oder ssh -X."
     cases = [
         # (what, arguments, environment, status, stdout starts with, stderr line)
         ("help", ["--help"], {}, 0, "Usage: simulationsfeld [options]", None),
@@ -216,13 +221,6 @@ def main():
         ("neither", [], dict(wayland, QT_QPA_PLATFORM="wayland;xcb"), 1, "",
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
          "DISPLAY is not set" + NO_DISPLAY_HINT),
-    ]
-    # In German under a German locale, Qt's own lines among them (Qt's translations); in
-    # English under every other, French included.
-    german = {"LANG": "de_DE.UTF-8"}
-    french = {"LANG": "fr_FR.UTF-8"}
-    hint_de = ". Das Programm braucht eine Desktop-Sitzung oder ssh -X."
-    cases += [
         ("German help", ["--help"], german, 0,
          "Aufruf: simulationsfeld [Optionen]\n"
          "Zwei Kugeln in einem Kasten: Sie prallen von den Wänden und voneinander ab.\n", None),

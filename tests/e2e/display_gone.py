@@ -7,7 +7,7 @@ usage: display_gone.py CASE PROGRAM [FAILING_TICK_PROGRAM]
 CASE is one of the names in CASES below. FAILING_TICK_PROGRAM is the test's own window
 whose timer fails on every tick; the error-box case needs it. Each case starts its own X
 server or compositor and stops only what it started. Only the Python standard library is
-used here (xsession's press() runs Debian's python3 for pyatspi).
+used here (support.atspi's press() runs Debian's python3 for pyatspi).
 """
 
 import os
@@ -17,11 +17,12 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import (  # noqa: E402
-    START, STOP, Failure, WaylandSession, XSession, captions_painted, check, exit_on_signals,
-    field_painted, press, start_accessibility, surface_commits,
-)
+from support.atspi import press
+from support.checks import Failure, check
+from support.layout import START, STOP
+from support.processes import exit_on_signals
+from support.screenshots import captions_painted, field_painted
+from support.sessions import WaylandSession, XSession, start_accessibility, surface_commits
 
 # How long the program may take to end once its display is gone.
 END_WITHIN_S = 5

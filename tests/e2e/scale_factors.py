@@ -14,8 +14,10 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import CLIENT, FIELD, STOP, XSession, check, is_red, run_script  # noqa: E402
+from support.checks import check
+from support.layout import CLIENT, FIELD, STOP
+from support.screenshots import is_red
+from support.sessions import XSession, run_script
 
 
 def whole_device_pixels(logical, factor):

@@ -18,9 +18,10 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import XSession, Failure, check, run_script, start_accessibility  # noqa: E402
-from screen_reader import start_screen_reader  # noqa: E402
+from support.checks import Failure, check
+from support.screen_reader import start_screen_reader
+from support.sessions import XSession, run_script, start_accessibility
+
 
 # What the program says, in English; GERMAN gives each text as a German user hears it.
 IDLE = "Idle. No balls on the field"

@@ -20,11 +20,12 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import (  # noqa: E402
-    BUTTON_LEFT, BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, Failure, XSession, captions_painted, check,
-    field_painted, is_black, is_red, is_white, run_script,
+from support.checks import Failure, check
+from support.layout import (
+    BUTTON_LEFT, BUTTON_SIZE, CLIENT, FIELD, MIN_CLIENT, START, STOP, WEITER,
 )
+from support.screenshots import captions_painted, field_painted, is_black, is_red, is_white
+from support.sessions import XSession, run_script
 
 # The default start values: centre x, centre y, radius, velocity x (pixels per tick).
 BALL1 = (100, 210, 22, 8)
@@ -209,8 +210,9 @@ def run_resized(session, program):
     # Wine gives the X window of a resizable Windows window no minimum size: it holds the
     # window to the program's minimum itself (run_managed sees that).
     if not session.launcher:
-        check("program specified minimum size: 337 by 438" in hints,
-              f"no minimum size of 337 x 438 in the window's size hints:\n{hints[:400]}")
+        check(f"program specified minimum size: {MIN_CLIENT[0]} by {MIN_CLIENT[1]}" in hints,
+              f"no minimum size of {MIN_CLIENT[0]} x {MIN_CLIENT[1]} in the window's size "
+              f"hints:\n{hints[:400]}")
     check("_NET_WM_ICON(CARDINAL) = " in hints, "the window offers no icon (_NET_WM_ICON)")
 
     # --start has started the run from the command line's values, no click needed.
@@ -274,12 +276,13 @@ def run_managed(session, program):
     else:
         session.xdotool("windowsize", session.wid, "100", "100")
         # The window manager answers the request with the smallest size the hints allow.
-        panel_left = 337 - (CLIENT[0] - FIELD[0])
+        panel_left = MIN_CLIENT[0] - (CLIENT[0] - FIELD[0])
         small = session.wait_for(
-            "managed-smallest", lambda s: (s.width, s.height) == (337, 438)
+            "managed-smallest", lambda s: (s.width, s.height) == MIN_CLIENT
             and captions_painted(s, panel_left + BUTTON_LEFT - FIELD[0]), 10)
-        check((small.width, small.height) == (337, 438),
-              f"under openbox the window took {small.width} x {small.height}, expected 337 x 438")
+        check((small.width, small.height) == MIN_CLIENT,
+              f"under openbox the window took {small.width} x {small.height}, expected "
+              f"{MIN_CLIENT[0]} x {MIN_CLIENT[1]}")
     for name, (x, y) in (("Start", START), ("weiter", WEITER), ("Stop", STOP)):
         # the caption is drawn in the button, which ends above the window's bottom edge
         x = x - FIELD[0] + panel_left

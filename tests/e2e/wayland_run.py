@@ -16,8 +16,11 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import Shot, WaylandSession, check, run_script, surface_commits  # noqa: E402
+from support.checks import check
+from support.layout import MIN_CLIENT, WINDOW_TITLE
+from support.screenshots import Shot
+from support.sessions import WaylandSession, run_script, surface_commits
+
 
 SCREEN = (1024, 768)
 # Two balls on tracks of their own, never meeting: 4 pixels per tick, ball 1 to the right
@@ -77,8 +80,8 @@ def run(session, program):
                "the program committed no window")
     session.alive()
     text = log()
-    for request in ('set_app_id("simulationsfeld")', 'set_title("Simulationsfeld")',
-                    "set_min_size(337, 438)"):
+    for request in ('set_app_id("simulationsfeld")', f'set_title("{WINDOW_TITLE}")',
+                    f"set_min_size({MIN_CLIENT[0]}, {MIN_CLIENT[1]})"):
         check(f".{request}" in text, f"the program did not send xdg_toplevel {request}")
 
     # The run goes: the discs are on the screen, and move, frame after frame.

@@ -6,7 +6,7 @@ headless weston, both outside the root.
 usage: installed_run.py PACKAGE.deb SHOT_DIR
 
 The root is a copy of scripts/pristine-root.sh's (made on the first run) with proc, dev and a
-tmpfs on /tmp mounted inside (scripts/debian_root.py); every mount is undone however the test
+tmpfs on /tmp mounted inside (tests/support/debian_root.py); every mount is undone however the test
 ends. Downloaded packages are kept beside the pristine root, so later runs fetch nothing. On X11 the installed
 program goes through the end-to-end run of tests/e2e (idle field, Start, Stop, weiter, tracks,
 Start again); its screenshots are saved as PNG files in SHOT_DIR. On Wayland it must ask for
@@ -22,16 +22,14 @@ import sys
 import tempfile
 import time
 
-_here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(_here, "..", "e2e"), os.path.join(_here, "..", "..", "scripts")]
-import simulation_run as e2e  # noqa: E402
-from debian_root import Root  # noqa: E402
-from xsession import (  # noqa: E402
-    Failure, XSession, check, die_with_parent, exit_on_signals, stop,
-)
+from e2e import simulation_run as e2e
+from support.checks import Failure, check
+from support.debian_root import Root
+from support.installed import DESKTOP_ID, check_desktop_entry, screenshots_kept
+from support.processes import die_with_parent, exit_on_signals, stop
+from support.sessions import XSession
 
 PROGRAM = "/usr/bin/simulationsfeld"
-DESKTOP_ID = "simulationsfeld"  # the desktop entry is simulationsfeld.desktop
 SKIP = 77
 
 
@@ -75,7 +73,7 @@ def german_help(root):
 
 def x11_run(root, workdir, shot_dir):
     """The end-to-end run of tests/e2e with the installed program, run in the root."""
-    with XSession(workdir) as session:
+    with XSession(workdir) as session, screenshots_kept(session, shot_dir):
         try:
             session.start_x()
             # The X server's socket, where the program inside looks for it.
@@ -85,24 +83,13 @@ def x11_run(root, workdir, shot_dir):
                 root.path, "/usr/bin/env", "-i", f"DISPLAY={session.env['DISPLAY']}",
                 "HOME=/root", "LANG=C.UTF-8", PROGRAM,
             ])
-            wm_class = subprocess.run(
-                ["xprop", "-id", session.wid, "WM_CLASS"],
-                env=session.env, capture_output=True, text=True, timeout=20, check=True,
-            ).stdout.strip()
-            print(wm_class)
-            check(f'"{DESKTOP_ID}"' in wm_class.lower(),
-                  f"WM_CLASS does not name the desktop entry {DESKTOP_ID}.desktop: {wm_class}")
+            check_desktop_entry(session)
             e2e.run(session)
         except Failure:
             text = session.log_text("program.log")
             if text:
                 print("--- program.log:\n" + text, file=sys.stderr)
             raise
-        finally:
-            os.makedirs(shot_dir, exist_ok=True)
-            for i, shot in enumerate(session.shots.values()):
-                shot.save_png(os.path.join(shot_dir, f"installed-{i:02}-{shot.name}.png"))
-            print(f"screenshots of the installed program in {shot_dir}")
 
 
 def wayland_run(root, workdir):

@@ -17,11 +17,10 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xsession import (  # noqa: E402
-    BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER, XSession, check, is_black, is_white,
-    run_script,
-)
+from support.checks import check
+from support.layout import BUTTON_SIZE, CLIENT, FIELD, START, STOP, WEITER
+from support.screenshots import is_black, is_white
+from support.sessions import XSession, run_script
 
 PRODUCT = "Simulationsfeld"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Simulationsfeld"

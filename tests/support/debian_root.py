@@ -9,6 +9,9 @@ import subprocess
 import sys
 import time
 
+PRISTINE_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                             "pristine-root.sh")
+
 
 def run(argv, timeout=600, **kwargs):
     return subprocess.run(argv, check=True, timeout=timeout, **kwargs)
@@ -24,7 +27,7 @@ class Root:
 
     def make(self):
         pristine = run(
-            [os.path.join(os.path.dirname(os.path.abspath(__file__)), "pristine-root.sh")],
+            [PRISTINE_ROOT],
             timeout=1200, capture_output=True, text=True,
         ).stdout.strip()
         self.cache = os.path.join(os.path.dirname(pristine), "archives")

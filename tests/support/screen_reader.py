@@ -1,6 +1,6 @@
-"""Orca, Debian's screen reader, in a session of xsession.py, with its speech as text.
+"""Orca, Debian's screen reader, in a session of support.sessions, with its speech as text.
 
-    from screen_reader import start_screen_reader
+    from support.screen_reader import start_screen_reader
     session.start_x()
     bus = start_accessibility(session)
     speech = start_screen_reader(session, bus)
@@ -8,7 +8,7 @@
     speech.wait_for("the window announced", lambda u: u.startswith("Simulationsfeld"))
 
 Orca runs headless on the session's own buses, with settings of its own (a private folder,
-given by -u) that name speech_to_file.py beside this file as its speech server: every
+given by -u) that name speech/speech_to_file.py beside this file as its speech server: every
 utterance lands in a file as a line of JSON, which Speech reads. No speech-dispatcher and
 no sound are involved; braille is off. The process is one of the session's, so it is ended
 with it, by its id.
@@ -26,9 +26,10 @@ import subprocess
 import tempfile
 import time
 
-from xsession import Failure, check
+from support.checks import Failure, check
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+# Orca's speech server, the one module of its folder: Orca imports it from PYTHONPATH.
+SPEECH_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "speech")
 ORCA = "/usr/bin/orca"
 
 # The desktop key layout: "where am I" is KP_Enter, the Orca modifier Insert.
@@ -137,7 +138,7 @@ def start_screen_reader(session, bus, timeout=30, debug=False):
 
     env = dict(session.env)
     env["AT_SPI_BUS_ADDRESS"] = bus
-    env["PYTHONPATH"] = HERE + (":" + env["PYTHONPATH"] if env.get("PYTHONPATH") else "")
+    env["PYTHONPATH"] = SPEECH_SERVER + (":" + env["PYTHONPATH"] if env.get("PYTHONPATH") else "")
     env["SIMULATIONSFELD_SPEECH_FILE"] = path
     env["NO_AT_BRIDGE"] = "1"  # Orca's own GTK widgets stay off the bus
     for name in ("QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):

@@ -1,8 +1,9 @@
-"""One X session for the scripts, tests and benchmarks that run the real program: its own
-Xvfb on a free display, the processes started in it, input through xdotool and screenshots
-through ImageMagick's import. Also the window's layout, in one place.
+"""Sessions for the scripts, tests and benchmarks that run the real program: an X session
+with its own Xvfb on a free display, the processes started in it, input through xdotool and
+screenshots through ImageMagick's import.
 
-    from xsession import XSession, START, STOP
+    from support.layout import START
+    from support.sessions import XSession
     with XSession(workdir) as session:
         session.start_x()
         session.start_program(program)
@@ -10,229 +11,52 @@ through ImageMagick's import. Also the window's layout, in one place.
         shot = session.shot("started")
 
 WaylandSession does the same with a headless weston, and start_accessibility() adds a
-private accessibility bus to either, so that press() can work the buttons where no input
-can be sent (weston's headless back end has no input devices).
+private D-Bus session bus and the accessibility bus to either, so that support.atspi.press()
+can work the buttons where no input can be sent (weston's headless back end has no input
+devices).
+
+An X server takes the first free display (-displayfd), or, when SIMULATIONSFELD_TEST_DISPLAYS
+names a range such as 200-299, a free one in that range: it is started on each number in turn
+and moves on when the display is in use (X's own lock files, /tmp/.X<n>-lock, and sockets
+tell it so), which keeps tests that run side by side apart. A Wayland session's socket lies in
+its own XDG_RUNTIME_DIR and needs no range.
 
 Every process a session starts dies with the script that started it (even when that is
 killed outright), and close() stops them by their ids, the newest first. Nothing else on the
-machine is touched. Only the Python standard library is used (press() runs Debian's
-/usr/bin/python3, where pyatspi lives).
+machine is touched.
 """
 
-import ctypes
 import os
 import re
-import select
-import signal
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-# --- the window, in client coordinates -----------------------------------------------------------
-# There is no window manager under Xvfb: the X window is the client area.
+from support.checks import Failure, check
+from support.layout import WINDOW_TITLE
+from support.processes import (
+    children, die_with_parent, exit_on_signals, read_displayfd, start_time, stop,
+)
+from support.screenshots import Shot
 
-CLIENT = (675, 465)
-FIELD = (560, 465)
-BUTTON_LEFT, BUTTON_SIZE = 576, (75, 25)  # the buttons' left edge in the client area, and size
-
-
-def _button_middle(top):
-    return (BUTTON_LEFT + BUTTON_SIZE[0] // 2, top + BUTTON_SIZE[1] // 2)
-
-
-START = _button_middle(324)
-WEITER = _button_middle(368)
-STOP = _button_middle(412)
-WINDOW_TITLE = "Simulationsfeld"
+# Names a range of X display numbers, "200-299" (both ends in it) or one number, "250".
+DISPLAYS_VARIABLE = "SIMULATIONSFELD_TEST_DISPLAYS"
+# What Xvfb says before it ends on a display that another server holds: the lock file of a
+# live server, or the display's socket in use (by a server that keeps no lock file, or one
+# that took the socket a moment earlier).
+_DISPLAY_IN_USE = re.compile(r"Server is already active for display|server already running|"
+                             r"Cannot establish any listening sockets|Could not create lock file")
 
 
-class Failure(Exception):
-    """A check that failed, or a session that could not be set up."""
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-# --- pixels -------------------------------------------------------------------------------------
-
-
-def is_white(p):
-    return p[0] >= 240 and p[1] >= 240 and p[2] >= 240
-
-
-def is_black(p):
-    return p[0] <= 15 and p[1] <= 15 and p[2] <= 15
-
-
-def is_red(p):
-    return p[0] >= 200 and p[1] <= 60 and p[2] <= 60
-
-
-def captions_painted(shot, panel_left=BUTTON_LEFT):
-    """Whether Start, weiter and Stop are drawn whole, with their captions: some dark text
-    inside each button on its light face (a window not yet painted is black all over), the
-    buttons' left edge at panel_left in the client area."""
-    w, h = BUTTON_SIZE
-    for x, y in (START, WEITER, STOP):
-        x += panel_left - BUTTON_LEFT
-        if x + w // 2 >= shot.width or y + h // 2 >= shot.height:
-            return False
-        box = (x - w // 2 + 4, y - h // 2 + 4, x + w // 2 - 4, y + h // 2 - 4)
-        text = shot.count(lambda p: max(p) < 200, *box)
-        if not 15 <= text <= (box[2] - box[0]) * (box[3] - box[1]) // 2:
-            return False
-    return True
-
-
-def field_painted(shot, field=FIELD):
-    """Whether the field is drawn: its black frame at the left and top edges and white
-    inside it (the middle, and a quarter in from the right and bottom edges)."""
-    w, h = field
-    if shot.width < w or shot.height < h:
-        return False
-    return (is_black(shot.pixel(1, h // 2)) and is_black(shot.pixel(w // 2, 1))
-            and all(is_white(shot.pixel(x, y)) for x, y in
-                    ((w // 2, h // 2), (w - 20, h // 4), (w // 4, h - 20))))
-
-
-class Shot:
-    """An 8-bit RGB screenshot, parsed from the PPM (P6) that import writes."""
-
-    def __init__(self, name, ppm):
-        self.name = name
-        self.ppm = ppm
-        tokens, pos = [], 0
-        while len(tokens) < 4:
-            while ppm[pos : pos + 1].isspace():
-                pos += 1
-            if ppm[pos : pos + 1] == b"#":
-                pos = ppm.index(b"\n", pos) + 1
-                continue
-            end = pos
-            while end < len(ppm) and not ppm[end : end + 1].isspace():
-                end += 1
-            check(end > pos, f"{name}: not a PPM picture")
-            tokens.append(ppm[pos:end])
-            pos = end
-        check(tokens[0] == b"P6", f"{name}: not a binary PPM: {tokens[0]!r}")
-        self.width, self.height, maxval = (int(t) for t in tokens[1:])
-        check(maxval == 255, f"{name}: {maxval + 1} levels per sample, expected 8-bit")
-        self.data = ppm[pos + 1 : pos + 1 + 3 * self.width * self.height]
-        check(len(self.data) == 3 * self.width * self.height, f"{name}: truncated picture")
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return self.data[i], self.data[i + 1], self.data[i + 2]
-
-    def region_bytes(self, width, height):
-        """The samples of the top-left width x height pixels, row by row."""
-        row = 3 * width
-        return b"".join(
-            self.data[3 * y * self.width : 3 * y * self.width + row] for y in range(height)
-        )
-
-    def field_bytes(self):
-        return self.region_bytes(*FIELD)
-
-    def count(self, test, x0, y0, x1, y1):
-        """Pixels in [x0, x1) x [y0, y1) for which test holds."""
-        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(self.pixel(x, y)))
-
-    def red_blobs(self, width=None, height=None):
-        """The red areas of the top-left width x height pixels (the designed field unless
-        given), as (pixel count, left, right, top, bottom), inclusive."""
-        w = min(width or FIELD[0], self.width)
-        h = min(height or FIELD[1], self.height)
-        seen = bytearray(w * h)
-        blobs = []
-        for y in range(h):
-            for x in range(w):
-                if seen[y * w + x] or not is_red(self.pixel(x, y)):
-                    continue
-                seen[y * w + x] = 1
-                stack, xs, ys = [(x, y)], [], []
-                while stack:
-                    px, py = stack.pop()
-                    xs.append(px)
-                    ys.append(py)
-                    for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
-                        if 0 <= nx < w and 0 <= ny < h and not seen[ny * w + nx]:
-                            if is_red(self.pixel(nx, ny)):
-                                seen[ny * w + nx] = 1
-                                stack.append((nx, ny))
-                blobs.append((len(xs), min(xs), max(xs), min(ys), max(ys)))
-        return blobs
-
-    def save_png(self, path):
-        """Writes the picture as an 8-bit PNG without dates (ImageMagick's convert)."""
-        subprocess.run(
-            ["convert", "ppm:-", "-depth", "8", "-strip", f"png24:{path}"],
-            input=self.ppm, check=True, timeout=20,
-        )
-
-
-# --- processes ----------------------------------------------------------------------------------
-
-_libc = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
-
-
-def die_with_parent():
-    """preexec_fn: the child gets SIGKILL when the script that started it goes."""
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def stop(proc, timeout=5):
-    """Ends one process by its id, politely first; returns its exit status."""
-    if proc.poll() is None:
-        proc.terminate()
-        try:
-            proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-    return proc.returncode
-
-
-def _children(pid):
-    """The ids of a process's children, from /proc."""
-    kids = []
-    for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/children") as f:
-            kids += [int(kid) for kid in f.read().split()]
-    return kids
-
-
-def _start_time(pid):
-    """When a process started, in clock ticks after boot (None when it is gone): with the
-    id, it tells the process from a later one that got the same id."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return int(f.read().rsplit(")", 1)[1].split()[19])  # field 22 of proc(5)
-    except (FileNotFoundError, ProcessLookupError):
-        return None
-
-
-def read_displayfd(read_end, proc, what, timeout=20):
-    """Reads the number that a server started with -displayfd writes once it is ready."""
-    number = b""
-    deadline = time.monotonic() + timeout
-    try:
-        while not number.endswith(b"\n"):
-            left = max(0.0, deadline - time.monotonic())
-            ready, _, _ = select.select([read_end], [], [], left)
-            check(ready, f"{what} did not report a display within {timeout} s")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise Failure(f"{what} ended before it was ready (exit {proc.wait()})")
-            number += chunk
-    finally:
-        os.close(read_end)
-    return number.decode().strip()
+def display_numbers(text):
+    """The display numbers a range of SIMULATIONSFELD_TEST_DISPLAYS names, lowest first."""
+    match = re.fullmatch(r"\s*(\d+)\s*(?:-\s*(\d+)\s*)?", text)
+    check(match and int(match[1]) <= int(match[2] or match[1]),
+          f"{DISPLAYS_VARIABLE}={text!r} is no range of X display numbers, such as 200-299")
+    return range(int(match[1]), int(match[2] or match[1]) + 1)
 
 
 # The session's own environment: nothing of the caller's display, scaling or authority.
@@ -303,7 +127,7 @@ class Session:
             stop(proc)
         self.procs = []
         for pid, started in self.grandchildren:
-            if _start_time(pid) == started:  # still the same process
+            if start_time(pid) == started:  # still the same process
                 os.kill(pid, signal.SIGTERM)
         self.grandchildren = []
 
@@ -320,21 +144,53 @@ class XSession(Session):
         if not self.launcher:
             self.env["QT_QPA_PLATFORM"] = "xcb"
         self.xvfb = None
+        self._xvfb_said = ""  # what the last Xvfb that found its display in use said
         self.wid = None  # the program's window
         self.shots = {}  # the last screenshot of each step, by name
 
     def start_x(self, *extra_args):
-        """Starts Xvfb on the first free display; sets DISPLAY in env and returns it."""
+        """Starts Xvfb on a free display (in the range of SIMULATIONSFELD_TEST_DISPLAYS, when
+        set); sets DISPLAY in env and returns it."""
+        displays = os.environ.get(DISPLAYS_VARIABLE, "")
+        if not displays.strip():
+            number = self._start_xvfb(None, extra_args)
+        else:
+            for number in display_numbers(displays):
+                if self._start_xvfb(number, extra_args) is not None:
+                    break
+            else:
+                raise Failure(f"no free X display in {DISPLAYS_VARIABLE}={displays}: each was "
+                              f"in use; Xvfb said last: {self._xvfb_said[-300:]}")
+        self.env["DISPLAY"] = f":{number}"
+        return self.env["DISPLAY"]
+
+    def _start_xvfb(self, number, extra_args):
+        """Xvfb on display number (the first free one when None), ready; the number it took,
+        or None when that display is in use."""
+        log = self.log_path("xvfb.log")
+        said_from = os.path.getsize(log) if os.path.exists(log) else 0
         read_end, write_end = os.pipe()
         self.xvfb = self.spawn(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96",
+            ["Xvfb", *([f":{number}"] if number is not None else []),
+             "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96",
              "-nolisten", "tcp", "-noreset", *extra_args],
             "xvfb.log",
             pass_fds=(write_end,),
         )
         os.close(write_end)
-        self.env["DISPLAY"] = ":" + read_displayfd(read_end, self.xvfb, "Xvfb")
-        return self.env["DISPLAY"]
+        try:
+            return int(read_displayfd(read_end, self.xvfb, "Xvfb"))
+        except Failure:
+            if number is None or self.xvfb.poll() is None:
+                raise
+            with open(log, errors="replace") as f:
+                f.seek(said_from)
+                self._xvfb_said = f.read().strip()
+            if not _DISPLAY_IN_USE.search(self._xvfb_said):
+                raise
+            self.procs.remove(self.xvfb)
+            self.xvfb = None
+            return None
 
     def find_window(self, name=WINDOW_TITLE, timeout=20):
         """The id of the first visible window whose title is exactly name."""
@@ -437,7 +293,6 @@ class XSession(Session):
                 f.write(shot.ppm)
 
 
-
 class WaylandSession(Session):
     """A headless weston of its own (in the session's private XDG_RUNTIME_DIR) and the
     processes started in it, with logs in workdir."""
@@ -505,7 +360,7 @@ def start_accessibility(session, timeout=20):
     address = reply.split('"')[1] if '"' in reply else ""
     check(address, f"the AT-SPI bus launcher gave no bus address: {reply!r}")
     # The launcher's own bus outlives a launcher that was killed: close() ends it too.
-    session.grandchildren += [(pid, _start_time(pid)) for pid in _children(launcher.pid)]
+    session.grandchildren += [(pid, start_time(pid)) for pid in children(launcher.pid)]
     session.spawn(["/usr/libexec/at-spi2-registryd"], "atspi.log")
     _wait_for_name(session, f"--bus={address}", "org.a11y.atspi.Registry", timeout)
     session.env["QT_ACCESSIBILITY"] = "1"
@@ -531,54 +386,6 @@ def _wait_for_name(session, bus, name, timeout):
         time.sleep(0.02)
 
 
-# Run by Debian's python3: finds the application of a process on the accessibility bus and
-# does the default action (a click) of each named push button in turn.
-_PRESS = r"""
-import sys, time, pyatspi
-deadline, pid, names = time.monotonic() + float(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            return app
-
-def button(node, name):
-    if node.getRoleName() == "push button" and node.name == name:
-        return node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        found = button(child, name) if child is not None else None
-        if found is not None:
-            return found
-
-app = None
-while True:
-    app = application()
-    found = [button(app, name) for name in names] if app is not None else []
-    if app is not None and all(found):
-        break
-    if time.monotonic() > deadline:
-        sys.exit(f"no application of process {pid} with the buttons {names} on the bus")
-    time.sleep(0.05)
-for node in found:
-    node.queryAction().doAction(0)
-"""
-
-
-def press(session, pid, *names, timeout=20):
-    """Clicks the program's push buttons of these accessible names, in turn, through the
-    accessibility bus (start_accessibility before the program). With no names, waits until
-    the program is on the bus."""
-    result = subprocess.run(
-        ["/usr/bin/python3", "-c", _PRESS, str(timeout), str(pid), *names],
-        env=session.env, capture_output=True, text=True,
-        timeout=timeout + 10,
-    )
-    check(result.returncode == 0, f"pressing {names}: {result.stderr.strip()}")
-
-
 def run_script(what, session_class, body, logs, shot_dir=None, log_tail=3000):
     """The main of an end-to-end script: body(session) in a new session in a temporary
     folder. On a Failure it prints the failure and the end of each log there is, leaves the
@@ -602,10 +409,3 @@ def run_script(what, session_class, body, logs, shot_dir=None, log_tail=3000):
                 return 1
     print(f"{what} passed in {time.monotonic() - began:.1f} s")
     return 0
-
-
-def exit_on_signals():
-    """Turns SIGTERM, SIGINT and SIGHUP into a normal exit, so that sessions are closed."""
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, lambda *_: sys.exit(1))
-
