@@ -13,6 +13,20 @@ VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p
 # The package a package tree made, named after its compiler's target architecture (the tree
 # writes the name into package-file): a shell word for a recipe, once cpack has run.
 deb = "$$(cat build/$(1)/package-file)"
+# A compiler cache for every tree, when ccache is installed (the test set brings it): kept
+# with the other caches of the machine, shared by every clone (paths under the tree are
+# hashed relative to it, and the folder a compiler ran in is left out of the hash), and held
+# to a size. Where that folder cannot be written (a build as a user), ccache's own is used.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+CCACHE_CACHE := $(or $(SIMULATIONSFELD_ROOT_CACHE),/var/cache/simulationsfeld)/ccache
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+ifneq ($(shell mkdir -p $(CCACHE_CACHE) 2>/dev/null && test -w $(CCACHE_CACHE) && echo yes),)
+export CCACHE_DIR ?= $(CCACHE_CACHE)
+endif
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+export CCACHE_MAXSIZE ?= 4G
+endif
 # Runs a command in the arm64 build root (scripts/arm64-root.sh), with this tree mounted.
 in_arm64_root = scripts/arm64-root.sh run $(CURDIR) --
 
