@@ -99,9 +99,10 @@ test: setup
 test-dev: build
 	ctest --preset dev
 
-# The debug tree's tests without the real program's: core, platform, window, monkey and soak.
+# The debug tree's tests without the real program's: core, platform, window (the monkey and
+# the soak run optimised, in test-release, and under the sanitizers).
 test-unit: build
-	ctest --preset dev-no-e2e
+	ctest --preset unit
 
 # The real program in the debug tree: under Xvfb, on Wayland, from the command line, through
 # the accessibility stack, and installed into a scratch prefix.
@@ -124,10 +125,11 @@ footprint: setup
 	scripts/footprint.py
 
 # The core tests at -O3, in the tree `make bench` uses, and the program beside them: g++ finds
-# some warnings (errors here) only when it optimises.
+# some warnings (errors here) only when it optimises. The window's monkey and its soak of a
+# million ticks run here too, where a tick costs what it costs the user.
 test-release: setup
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target core_tests simulationsfeld
+	cmake --build --preset release -j $(JOBS) --target core_tests simulationsfeld window_reliability_tests
 	ctest --preset release-core
 
 test-cross: test-cross-windows test-cross-arm64
