@@ -15,6 +15,21 @@ VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p
 deb = "$$(cat build/$(1)/package-file)"
 # The scripts that run the program under Xvfb import the tests' harness, tests/support.
 harness = PYTHONPATH=$(CURDIR)/tests$${PYTHONPATH:+:$$PYTHONPATH}
+
+# A compiler cache for every tree, when ccache is installed (the test set brings it): kept
+# with the other caches of the machine, shared by every clone (paths under the tree are
+# hashed relative to it, and the folder a compiler ran in is left out of the hash), and held
+# to a size. Where that folder cannot be written (a build as a user), ccache's own is used.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+CCACHE_CACHE := $(or $(SIMULATIONSFELD_ROOT_CACHE),/var/cache/simulationsfeld)/ccache
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+ifneq ($(shell mkdir -p $(CCACHE_CACHE) 2>/dev/null && test -w $(CCACHE_CACHE) && echo yes),)
+export CCACHE_DIR ?= $(CCACHE_CACHE)
+endif
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+export CCACHE_MAXSIZE ?= 4G
+endif
 # Runs a command in the arm64 build root (scripts/arm64-root.sh), with this tree mounted.
 in_arm64_root = scripts/arm64-root.sh run $(CURDIR) --
 
@@ -87,9 +102,10 @@ test: setup
 test-dev: build
 	ctest --preset dev
 
-# The debug tree's tests without the real program's: core, platform, window, monkey and soak.
+# The debug tree's tests without the real program's: core, platform, window (the monkey and
+# the soak run optimised, in test-release, and under the sanitizers).
 test-unit: build
-	ctest --preset dev-no-e2e
+	ctest --preset unit
 
 # The real program in the debug tree: under Xvfb, on Wayland, from the command line, through
 # the accessibility stack, and installed into a scratch prefix.
@@ -112,10 +128,11 @@ footprint: setup
 	$(harness) scripts/footprint.py
 
 # The core tests at -O3, in the tree `make bench` uses, and the program beside them: g++ finds
-# some warnings (errors here) only when it optimises.
+# some warnings (errors here) only when it optimises. The window's monkey and its soak of a
+# million ticks run here too, where a tick costs what it costs the user.
 test-release: setup
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target core_tests simulationsfeld
+	cmake --build --preset release -j $(JOBS) --target core_tests simulationsfeld window_reliability_tests
 	ctest --preset release-core
 
 test-cross: test-cross-windows test-cross-arm64

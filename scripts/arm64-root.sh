@@ -40,6 +40,8 @@ build_packages=(
     qt6-l10n-tools qt6-translations-l10n
     # the package: dpkg-shlibdeps and the PNG icons rendered from the SVG
     dpkg-dev file imagemagick libmagickcore-6.q16-6-extra
+    # the compiler cache the host's builds share (run: below)
+    ccache
 )
 
 fail() {
@@ -157,6 +159,12 @@ run)
     [ "${1:-}" = -- ] && [ $# -gt 1 ] || fail "usage: arm64-root.sh run DIR... -- COMMAND..."
     shift
     qemu=$(command -v qemu-aarch64-static) || fail "qemu-aarch64-static is missing: run scripts/setup.sh test"
+    # The compiler cache of the caller (the Makefile's), its folder mounted at its own path.
+    pass=()
+    for name in CMAKE_CXX_COMPILER_LAUNCHER CCACHE_DIR CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_MAXSIZE; do
+        if [ -n "${!name:-}" ]; then pass+=("$name=${!name}"); fi
+    done
+    if [ -n "${CCACHE_DIR:-}" ] && [ -d "$CCACHE_DIR" ]; then binds+=("$CCACHE_DIR"); fi
     scratch=$(mktemp -d /var/tmp/simulationsfeld-arm64.XXXXXX)
     trap 'rm -rf --one-file-system "$scratch"' EXIT
     mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
@@ -177,9 +185,12 @@ run)
             mount --bind "$1" "$root$1"
             shift
         done
+        npass=$1
+        shift
         exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-            HOME=/root TERM=dumb SIMULATIONSFELD_ARM64_ROOT="$lower" /bin/sh -c "cd \"\$0\" && exec \"\$@\"" "$cwd" "$@"
-    ' run "$build" "$scratch" "$qemu" "$PWD" "${#binds[@]}" "${binds[@]}" "$@" || status=$?
+            HOME=/root TERM=dumb SIMULATIONSFELD_ARM64_ROOT="$lower" "${@:1:npass}" \
+            /bin/sh -c "cd \"\$0\" && exec \"\$@\"" "$cwd" "${@:npass+1}"
+    ' run "$build" "$scratch" "$qemu" "$PWD" "${#binds[@]}" "${binds[@]}" "${#pass[@]}" "${pass[@]}" "$@" || status=$?
     exit "$status"
     ;;
 *)

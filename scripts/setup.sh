@@ -61,6 +61,8 @@ test_packages=(
     # the package set unpacks it, Ninja builds it, the host's Qt tools run moc, rcc and uic),
     # and the installer made with NSIS
     ninja-build qt6-base-dev-tools nsis
+    # a compiler cache shared by every tree and clone (the Makefile uses it when present)
+    ccache
 )
 
 # The screen reader the accessibility tests listen with: Orca, which speaks there through the
