@@ -78,12 +78,14 @@ void TApplication::ShowException(const std::exception_ptr& error) {
         return;
     }
     showingError_ = true;
-    // The program's own errors are translated by their text, as on the desktop; any other
-    // stays as it is.
-    sf_alert(Title().c_str(), Translate("Error", ExceptionMessage(error).c_str()).c_str(),
+    sf_alert(Title().c_str(), ExceptionMessage(error).c_str(),
              Translate("ErrorBox", page_text::kOk).c_str());
 }
 
 std::string TApplication::ExceptionMessage(const std::exception_ptr& error) {
-    return platform_detail::ExceptionText(error).value_or(page_text::kUnknownError);
+    // The program's own errors are translated by their text, as on the desktop; any other
+    // stays as it is.
+    const std::string text =
+        platform_detail::ExceptionText(error).value_or(page_text::kUnknownError);
+    return Translate("Error", text.c_str());
 }
