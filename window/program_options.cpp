@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -13,17 +14,6 @@
 #include "window/simulation_form.h"
 
 namespace {
-
-struct TStartValue {
-    const char* name;   // as the messages and the help call it
-    TValueRange range;  // the spin edit's
-};
-
-// In the order of TStartValues.
-constexpr TStartValue kStartValues[] = {
-    {"x", kXposRange},      {"y", kYposRange},   {"vx", kVelocityRange},
-    {"vy", kVelocityRange}, {"r", kRadiusRange},
-};
 
 std::string RangeText(TValueRange range) {
     return std::to_string(range.minValue) + ".." + std::to_string(range.maxValue);
@@ -37,13 +27,15 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-std::string BallHelp(int ball) {
+std::string BallHelp(std::uint32_t ball) {
+    const std::span<const TSpinEditDefinition, 5> values = StartValueDefinitions(ball);
+    // vx and vy share a range, and the text gives it once.
     return Substitute(Translate("CommandLine",
                                 "Start values of ball %1: centre x (%2) and y (%3) in pixels, "
                                 "velocity vx and vy (%4) in pixels per tick, radius r (%5) in "
                                 "pixels."),
-                      {std::to_string(ball), RangeText(kXposRange), RangeText(kYposRange),
-                       RangeText(kVelocityRange), RangeText(kRadiusRange)});
+                      {std::to_string(ball), RangeText(values[0].range), RangeText(values[1].range),
+                       RangeText(values[2].range), RangeText(values[4].range)});
 }
 
 }  // namespace
@@ -55,9 +47,11 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                         Translate("CommandLine", "Presses \"Start\" once the window is shown."));
 }
 
-std::optional<std::string> ParseStartValues(std::string_view option, std::string_view text,
+std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view text,
                                             TStartValues& values) {
-    const std::string prefix = "--" + std::string(option) + ": ";
+    // Each value is held to the range of the spin edit it goes into.
+    const std::span<const TSpinEditDefinition, 5> spinEdits = StartValueDefinitions(ball);
+    const std::string prefix = "--ball" + std::to_string(ball) + ": ";
     std::vector<std::string_view> fields;
     for (std::size_t begin = 0;;) {
         const std::size_t comma = text.find(',', begin);
@@ -70,7 +64,7 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
     }
     if (fields.size() != values.size()) {
         std::string ranges;
-        for (const TStartValue& value : kStartValues) {
+        for (const TSpinEditDefinition& value : spinEdits) {
             ranges += (ranges.empty() ? "" : ", ") + std::string(value.name) + " " +
                       RangeText(value.range);
         }
@@ -80,7 +74,7 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
     }
     TStartValues read{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const TStartValue& value = kStartValues[i];
+        const TSpinEditDefinition& value = spinEdits[i];
         const std::string field = Trimmed(fields[i]);
         // The spin edit's own reading of a text: an integer beyond int reads as the nearer
         // end of it, which is outside every range, and the message shows the text as given.
@@ -102,13 +96,13 @@ std::optional<std::string> ParseStartValues(std::string_view option, std::string
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
                                               TProgramOptions& options) {
-    for (const auto& [name, values] :
-         {std::pair{"ball1", &options.ball1}, std::pair{"ball2", &options.ball2}}) {
+    for (const auto& [ball, name, values] :
+         {std::tuple{1U, "ball1", &options.ball1}, std::tuple{2U, "ball2", &options.ball2}}) {
         if (!commandLine.IsSet(name)) {
             continue;
         }
         TStartValues read{};
-        if (auto error = ParseStartValues(name, commandLine.Value(name), read)) {
+        if (auto error = ParseStartValues(ball, commandLine.Value(name), read)) {
             return error;
         }
         *values = read;

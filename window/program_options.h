@@ -3,6 +3,7 @@
 // desktop shortcut can open a prepared scene.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,11 @@ struct TProgramOptions {
 /// Adds --ball1, --ball2 and --start to the command line.
 void DefineProgramOptions(TCommandLine& commandLine);
 
-/// Reads "X,Y,VX,VY,R", given to `option`, into `values`. Returns what is wrong instead, in
-/// one line that names the option, the value and the range ("--ball1: x 900 is outside
-/// 0..521"), or nothing when the five integers all lie in their spin edits' ranges.
-std::optional<std::string> ParseStartValues(std::string_view option, std::string_view text,
+/// Reads "X,Y,VX,VY,R", given to --ball1 or --ball2 (`ball` 1 or 2), into `values`. Returns
+/// what is wrong instead, in one line that names the option, the value and the range
+/// ("--ball1: x 900 is outside 0..521"), or nothing when the five integers all lie in the
+/// ranges of the ball's spin edits.
+std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view text,
                                             TStartValues& values);
 
 /// Reads the program's options from a parsed command line into `options`; returns what is

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/ball.h"
 #include "core/collision.h"
+#include "core/translatable.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/translation.h"
@@ -21,37 +24,139 @@ namespace {
 // Both balls are pure red at every start.
 constexpr TColor kBallColor = clRed;
 
-// The window definition, one line per control: Left, Top, Width, Height and the properties
-// it sets; all else stays at the platform's defaults.
+// The start values' ranges, the same for both balls.
+constexpr TValueRange kXposRange{0, 521};       // centre x, in pixels
+constexpr TValueRange kYposRange{0, 477};       // centre y, in pixels
+constexpr TValueRange kVelocityRange{-20, 20};  // vx and vy, in pixels per tick
+constexpr TValueRange kRadiusRange{1, 100};     // radius, in pixels
 
-// A screen reader reads a label's caption as its name and as the name of the spin edit it
-// labels; the spin edit keeps a name of its own that says which ball and quantity it holds.
-void DefineLabel(TLabel& label, int top, int width, std::string_view caption,
-                 TSpinEdit& focusControl) {
-    label.SetBounds(15, top, width, 13);
-    label.SetCaption(caption);
-    label.SetFocusControl(&focusControl);
+constexpr const char* kPixels = TRANSLATABLE("SimulationForm", "pixels");
+constexpr const char* kPixelsPerTick = TRANSLATABLE("SimulationForm", "pixels per tick");
+
+using Form = TSimulationForm;
+
+// The window definition: Left, Top, Width, Height and the properties each control sets; all
+// else stays at the platform's defaults. A screen reader reads a label's caption as its name
+// and as the name of the spin edit it labels; the spin edit keeps a name of its own that says
+// which ball and quantity it holds.
+// clang-format off
+constexpr TSpinEditDefinition kSpinEdits[] = {
+    // spin edit                  ball name  Top  range           Value TabOrder
+    //   accessible name                                   unit
+    //   label       Top  Width Caption
+    {&Form::Ball1xposSpinEdit,    1,   "x",  24,  kXposRange,     100,  0,
+     TRANSLATABLE("SimulationForm", "Ball 1 x position"),  kPixels,
+     &Form::Label1,  28,  8,    "x:"},
+    {&Form::Ball1yposSpinEdit,    1,   "y",  48,  kYposRange,     210,  1,
+     TRANSLATABLE("SimulationForm", "Ball 1 y position"),  kPixels,
+     &Form::Label2,  54,  8,    "y:"},
+    {&Form::Ball1vxSpinEdit,      1,   "vx", 72,  kVelocityRange, 8,    3,
+     TRANSLATABLE("SimulationForm", "Ball 1 x velocity"),  kPixelsPerTick,
+     &Form::Label4,  76,  15,   "Vx:"},
+    {&Form::Ball1vySpinEdit,      1,   "vy", 96,  kVelocityRange, 0,    2,
+     TRANSLATABLE("SimulationForm", "Ball 1 y velocity"),  kPixelsPerTick,
+     &Form::Label3,  100, 15,   "Vy:"},
+    {&Form::Ball1radiusSpinEdit,  1,   "r",  120, kRadiusRange,   22,   8,
+     TRANSLATABLE("SimulationForm", "Ball 1 radius"),      kPixels,
+     &Form::Label17, 126, 6,    "r:"},
+    {&Form::Ball2xposSpinEdit,    2,   "x",  168, kXposRange,     400,  7,
+     TRANSLATABLE("SimulationForm", "Ball 2 x position"),  kPixels,
+     &Form::Label5,  172, 8,    "x:"},
+    {&Form::Ball2yposSpinEdit,    2,   "y",  192, kYposRange,     190,  6,
+     TRANSLATABLE("SimulationForm", "Ball 2 y position"),  kPixels,
+     &Form::Label6,  198, 8,    "y:"},
+    {&Form::Ball2vxSpinEdit,      2,   "vx", 216, kVelocityRange, -8,   5,
+     TRANSLATABLE("SimulationForm", "Ball 2 x velocity"),  kPixelsPerTick,
+     &Form::Label7,  220, 15,   "Vx:"},
+    {&Form::Ball2vySpinEdit,      2,   "vy", 240, kVelocityRange, 0,    4,
+     TRANSLATABLE("SimulationForm", "Ball 2 y velocity"),  kPixelsPerTick,
+     &Form::Label8,  244, 15,   "Vy:"},
+    {&Form::Ball2radiusSpinEdit,  2,   "r",  264, kRadiusRange,   16,   9,
+     TRANSLATABLE("SimulationForm", "Ball 2 radius"),      kPixels,
+     &Form::Label18, 270, 6,    "r:"},
+};
+// clang-format on
+
+// Each ball's rows come in the order its start values are read (InitBall, the command line).
+constexpr bool InStartValueOrder() {
+    constexpr std::string_view kOrder[] = {"x", "y", "vx", "vy", "r"};
+    for (std::size_t i = 0; i < std::size(kSpinEdits); ++i) {
+        if (kSpinEdits[i].ball != i / 5 + 1 || kSpinEdits[i].name != kOrder[i % 5]) {
+            return false;
+        }
+    }
+    return std::size(kSpinEdits) == 10;
+}
+static_assert(InStartValueOrder());
+
+struct TButtonDefinition {
+    TButton TSimulationForm::*button;
+    int top;  // Top in the panel; every button is 75 × 25 at Left 16
+    const char* caption;
+    bool enabled;
+    int tabOrder;
+    const char* accessibleName;  // untranslated, context SimulationForm
+    void (TSimulationForm::*onClick)();
+};
+
+// clang-format off
+constexpr TButtonDefinition kButtons[] = {
+    // button             Top  Caption   Enabled TabOrder
+    //   accessible name                                   OnClick
+    {&Form::StartButton,  324, "Start",  true,   10,
+     TRANSLATABLE("SimulationForm", "Start"),              &Form::StartButtonClick},
+    {&Form::WeiterButton, 368, "weiter", false,  12,
+     TRANSLATABLE("SimulationForm", "weiter (continue)"),  &Form::WeiterButtonClick},
+    {&Form::StopButton,   412, "Stop",   true,   11,
+     TRANSLATABLE("SimulationForm", "Stop"),               &Form::StopButtonClick},
+};
+// clang-format on
+
+void DefineSpinEdit(TSimulationForm& form, const TSpinEditDefinition& row) {
+    TSpinEdit& spinEdit = form.*row.spinEdit;
+    spinEdit.SetBounds(32, row.top, 57, 22);
+    spinEdit.SetMinValue(row.range.minValue);
+    spinEdit.SetMaxValue(row.range.maxValue);
+    spinEdit.SetValue(row.value);
+    spinEdit.SetTabOrder(row.tabOrder);
+    spinEdit.SetAccessibleName(Translate("SimulationForm", row.accessibleName));
+    spinEdit.SetAccessibleDescription(RangeDescription(row.range.minValue, row.range.maxValue,
+                                                       Translate("SimulationForm", row.unit)));
+    TLabel& label = form.*row.label;
+    label.SetBounds(15, row.labelTop, row.labelWidth, 13);
+    label.SetCaption(row.caption);
+    label.SetFocusControl(&spinEdit);
 }
 
-void DefineSpinEdit(TSpinEdit& spinEdit, int top, TValueRange range, int value, int tabOrder,
-                    std::string_view accessibleName, std::string_view unit) {
-    spinEdit.SetBounds(32, top, 57, 22);
-    spinEdit.SetMinValue(range.minValue);
-    spinEdit.SetMaxValue(range.maxValue);
-    spinEdit.SetValue(value);
-    spinEdit.SetTabOrder(tabOrder);
-    spinEdit.SetAccessibleName(accessibleName);
-    spinEdit.SetAccessibleDescription(RangeDescription(range.minValue, range.maxValue, unit));
+void DefineButton(TSimulationForm& form, const TButtonDefinition& row) {
+    TButton& button = form.*row.button;
+    button.SetBounds(16, row.top, 75, 25);
+    button.SetCaption(row.caption);
+    button.SetEnabled(row.enabled);
+    button.SetTabOrder(row.tabOrder);
+    button.SetAccessibleName(Translate("SimulationForm", row.accessibleName));
+    button.OnClick = [&form, onClick = row.onClick] { (form.*onClick)(); };
 }
 
-void DefineButton(TButton& button, int top, std::string_view caption, bool enabled, int tabOrder,
-                  std::string_view accessibleName, TNotifyEvent onClick) {
-    button.SetBounds(16, top, 75, 25);
-    button.SetCaption(caption);
-    button.SetEnabled(enabled);
-    button.SetTabOrder(tabOrder);
-    button.SetAccessibleName(accessibleName);
-    button.OnClick = std::move(onClick);
+// The smallest client area: every control of the panel whole inside the panel's bevel, and
+// beside the panel a field that holds a ball of the largest radius at the largest start
+// speed. Move reflects a centre radius + 1 pixels from each wall; a centre between the two
+// limits stays between them, one reflection per wall, while the limits are at least a tick's
+// travel apart. With less room a ball is mirrored off both walls in one Move and drifts out of
+// the field (at exactly 2 * radius + 2 it leaves by a tick's travel every tick). The frame
+// plays no part: discs reach into it at any size.
+void SetMinimumSize(TSimulationForm& form) {
+    int right = 0;
+    int bottom = 0;
+    for (const TControl* control : form.Panel1.Controls()) {
+        right = std::max(right, control->Left() + control->Width());
+        bottom = std::max(bottom, control->Top() + control->Height());
+    }
+    const int bevel = form.Panel1.BevelWidth();
+    const int speed = std::max(-kVelocityRange.minValue, kVelocityRange.maxValue);
+    const int field = 2 * kRadiusRange.maxValue + 2 + speed;
+    form.SetMinClientSize(std::max(form.Panel1.Width(), right + bevel) + field,
+                          std::max(bottom + bevel, field));
 }
 
 // Sets a ball from its five spin edits, read in this order: x, y, vx, vy, radius. The
@@ -73,34 +178,16 @@ void InitBall(TBall& ball, const std::array<TSpinEdit*, 5>& spinEdits) {
 
 }  // namespace
 
-TSimulationForm::TSimulationForm()
-    : SimulationImage(this),
-      FlugTimer(this),
-      Panel1(this),
-      Ball1xposSpinEdit(&Panel1),
-      Ball1yposSpinEdit(&Panel1),
-      Ball1vxSpinEdit(&Panel1),
-      Ball1vySpinEdit(&Panel1),
-      Ball1radiusSpinEdit(&Panel1),
-      Ball2xposSpinEdit(&Panel1),
-      Ball2yposSpinEdit(&Panel1),
-      Ball2vxSpinEdit(&Panel1),
-      Ball2vySpinEdit(&Panel1),
-      Ball2radiusSpinEdit(&Panel1),
-      Label1(&Panel1),
-      Label2(&Panel1),
-      Label3(&Panel1),
-      Label4(&Panel1),
-      Label5(&Panel1),
-      Label6(&Panel1),
-      Label7(&Panel1),
-      Label8(&Panel1),
-      Label17(&Panel1),
-      Label18(&Panel1),
-      StartButton(&Panel1),
-      StopButton(&Panel1),
-      WeiterButton(&Panel1),
-      RunAnnouncement(this) {
+std::span<const TSpinEditDefinition, 10> SpinEditDefinitions() {
+    return kSpinEdits;
+}
+
+std::span<const TSpinEditDefinition, 5> StartValueDefinitions(std::uint32_t ball) {
+    assert(ball == 1 || ball == 2);
+    return ball == 1 ? SpinEditDefinitions().first<5>() : SpinEditDefinitions().last<5>();
+}
+
+TSimulationForm::TSimulationForm() {
     // Window SimulationForm: Left 196, Top 111; its client area is 675 × 465 (the outer
     // 691 × 504 of the definition is the frame the window system adds). Sizeable.
     SetPosition(196, 111);
@@ -125,81 +212,23 @@ TSimulationForm::TSimulationForm()
     FlugTimer.SetInterval(50);
     FlugTimer.OnTimer = [this] { FlugTimerTimer(); };
 
-    DefineSpinEdit(Ball1xposSpinEdit, 24, kXposRange, 100, 0,
-                   Translate("SimulationForm", "Ball 1 x position"),
-                   Translate("SimulationForm", "pixels"));
-    DefineSpinEdit(Ball1yposSpinEdit, 48, kYposRange, 210, 1,
-                   Translate("SimulationForm", "Ball 1 y position"),
-                   Translate("SimulationForm", "pixels"));
-    DefineSpinEdit(Ball1vxSpinEdit, 72, kVelocityRange, 8, 3,
-                   Translate("SimulationForm", "Ball 1 x velocity"),
-                   Translate("SimulationForm", "pixels per tick"));
-    DefineSpinEdit(Ball1vySpinEdit, 96, kVelocityRange, 0, 2,
-                   Translate("SimulationForm", "Ball 1 y velocity"),
-                   Translate("SimulationForm", "pixels per tick"));
-    DefineSpinEdit(Ball1radiusSpinEdit, 120, kRadiusRange, 22, 8,
-                   Translate("SimulationForm", "Ball 1 radius"),
-                   Translate("SimulationForm", "pixels"));
-    DefineSpinEdit(Ball2xposSpinEdit, 168, kXposRange, 400, 7,
-                   Translate("SimulationForm", "Ball 2 x position"),
-                   Translate("SimulationForm", "pixels"));
-    DefineSpinEdit(Ball2yposSpinEdit, 192, kYposRange, 190, 6,
-                   Translate("SimulationForm", "Ball 2 y position"),
-                   Translate("SimulationForm", "pixels"));
-    DefineSpinEdit(Ball2vxSpinEdit, 216, kVelocityRange, -8, 5,
-                   Translate("SimulationForm", "Ball 2 x velocity"),
-                   Translate("SimulationForm", "pixels per tick"));
-    DefineSpinEdit(Ball2vySpinEdit, 240, kVelocityRange, 0, 4,
-                   Translate("SimulationForm", "Ball 2 y velocity"),
-                   Translate("SimulationForm", "pixels per tick"));
-    DefineSpinEdit(Ball2radiusSpinEdit, 264, kRadiusRange, 16, 9,
-                   Translate("SimulationForm", "Ball 2 radius"),
-                   Translate("SimulationForm", "pixels"));
-
-    DefineLabel(Label1, 28, 8, "x:", Ball1xposSpinEdit);
-    DefineLabel(Label2, 54, 8, "y:", Ball1yposSpinEdit);
-    DefineLabel(Label4, 76, 15, "Vx:", Ball1vxSpinEdit);
-    DefineLabel(Label3, 100, 15, "Vy:", Ball1vySpinEdit);
-    DefineLabel(Label17, 126, 6, "r:", Ball1radiusSpinEdit);
-    DefineLabel(Label5, 172, 8, "x:", Ball2xposSpinEdit);
-    DefineLabel(Label6, 198, 8, "y:", Ball2yposSpinEdit);
-    DefineLabel(Label7, 220, 15, "Vx:", Ball2vxSpinEdit);
-    DefineLabel(Label8, 244, 15, "Vy:", Ball2vySpinEdit);
-    DefineLabel(Label18, 270, 6, "r:", Ball2radiusSpinEdit);
-
-    DefineButton(StartButton, 324, "Start", true, 10, Translate("SimulationForm", "Start"),
-                 [this] { StartButtonClick(); });
-    DefineButton(WeiterButton, 368, "weiter", false, 12,
-                 Translate("SimulationForm", "weiter (continue)"), [this] { WeiterButtonClick(); });
-    DefineButton(StopButton, 412, "Stop", true, 11, Translate("SimulationForm", "Stop"),
-                 [this] { StopButtonClick(); });
-
-    SimulationImage.OnResize = [this] { SimulationImageResize(); };
-
-    // The smallest window: every control of the panel whole inside the panel's bevel, and
-    // beside the panel a field that holds a ball of the largest radius at the largest start
-    // speed. Move reflects a centre radius + 1 pixels from each wall; a centre between the
-    // two limits stays between them, one reflection per wall, while the limits are at least
-    // a tick's travel apart. With less room a ball is mirrored off both walls in one Move
-    // and drifts out of the field (at exactly 2 * radius + 2 it leaves by a tick's travel
-    // every tick). The frame plays no part: discs reach into it at any size.
-    int right = 0;
-    int bottom = 0;
-    for (const TControl* control : Panel1.Controls()) {
-        right = std::max(right, control->Left() + control->Width());
-        bottom = std::max(bottom, control->Top() + control->Height());
+    for (const TSpinEditDefinition& row : kSpinEdits) {
+        DefineSpinEdit(*this, row);
     }
-    const int bevel = Panel1.BevelWidth();
-    const int speed = std::max(-kVelocityRange.minValue, kVelocityRange.maxValue);
-    const int field = 2 * kRadiusRange.maxValue + 2 + speed;
-    SetMinClientSize(std::max(Panel1.Width(), right + bevel) + field,
-                     std::max(bottom + bevel, field));
+    for (const TButtonDefinition& row : kButtons) {
+        DefineButton(*this, row);
+    }
+    SimulationImage.OnResize = [this] { SimulationImageResize(); };
+    SetMinimumSize(*this);
+    FollowTheFieldInDescriptions();
+}
 
+void TSimulationForm::FollowTheFieldInDescriptions() {
     // Every control that takes the focus says the field's state after its own description,
     // so that a screen reader's "where am I" tells it without a tab stop on the field. Only
     // the focused control follows the field; the others catch up as the focus comes, before
     // the screen reader reads them: a screen reader asks back about every change it hears
-    // of, and thirteen a second cost the program four times the CPU of its run.
+    // of, and a change on every control at every description would multiply its work.
     for (TControl* control : Panel1.Controls()) {
         if (auto* focusable = dynamic_cast<TWinControl*>(control)) {
             ownDescriptions_.emplace_back(focusable, focusable->AccessibleDescription());
@@ -243,13 +272,11 @@ void TSimulationForm::FlugTimerTimer() {
 }
 
 std::array<TSpinEdit*, 5> TSimulationForm::StartValueSpinEdits(std::uint32_t ball) {
-    assert(ball == 1 || ball == 2);
-    if (ball == 1) {
-        return {&Ball1xposSpinEdit, &Ball1yposSpinEdit, &Ball1vxSpinEdit, &Ball1vySpinEdit,
-                &Ball1radiusSpinEdit};
-    }
-    return {&Ball2xposSpinEdit, &Ball2yposSpinEdit, &Ball2vxSpinEdit, &Ball2vySpinEdit,
-            &Ball2radiusSpinEdit};
+    const std::span<const TSpinEditDefinition, 5> rows = StartValueDefinitions(ball);
+    std::array<TSpinEdit*, 5> spinEdits{};
+    std::transform(rows.begin(), rows.end(), spinEdits.begin(),
+                   [this](const TSpinEditDefinition& row) { return &(this->*row.spinEdit); });
+    return spinEdits;
 }
 
 void TSimulationForm::StartButtonClick() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,13 +24,6 @@ struct TValueRange {
     int maxValue;  ///< the largest value
 };
 
-// The spin edits' ranges, the same for both balls. The command line checks its start values
-// against them too.
-inline constexpr TValueRange kXposRange{0, 521};       ///< centre x, in pixels
-inline constexpr TValueRange kYposRange{0, 477};       ///< centre y, in pixels
-inline constexpr TValueRange kVelocityRange{-20, 20};  ///< vx and vy, in pixels per tick
-inline constexpr TValueRange kRadiusRange{1, 100};     ///< radius, in pixels
-
 /// The program's one window: the field on the left, the start values of both balls and the
 /// run control on the right.
 class TSimulationForm : public TForm {
@@ -38,37 +32,38 @@ public:
     /// afterwards (TApplication::CreateForm, MakeForm).
     explicit TSimulationForm();
 
-    TImage SimulationImage;  ///< the field; its current size is the field size
-    TTimer FlugTimer;        ///< drives the tick, every 50 ms while enabled
-    TPanel Panel1;           ///< holds all input controls
+    TImage SimulationImage{this};  ///< the field; its current size is the field size
+    TTimer FlugTimer{this};        ///< drives the tick, every 50 ms while enabled
+    TPanel Panel1{this};           ///< holds all input controls
 
-    TSpinEdit Ball1xposSpinEdit;    ///< start x of ball 1, in pixels
-    TSpinEdit Ball1yposSpinEdit;    ///< start y of ball 1, in pixels
-    TSpinEdit Ball1vxSpinEdit;      ///< start x velocity of ball 1, in pixels per tick
-    TSpinEdit Ball1vySpinEdit;      ///< start y velocity of ball 1, in pixels per tick
-    TSpinEdit Ball1radiusSpinEdit;  ///< radius of ball 1, in pixels
-    TSpinEdit Ball2xposSpinEdit;    ///< start x of ball 2, in pixels
-    TSpinEdit Ball2yposSpinEdit;    ///< start y of ball 2, in pixels
-    TSpinEdit Ball2vxSpinEdit;      ///< start x velocity of ball 2, in pixels per tick
-    TSpinEdit Ball2vySpinEdit;      ///< start y velocity of ball 2, in pixels per tick
-    TSpinEdit Ball2radiusSpinEdit;  ///< radius of ball 2, in pixels
+    TSpinEdit Ball1xposSpinEdit{&Panel1};    ///< start x of ball 1, in pixels
+    TSpinEdit Ball1yposSpinEdit{&Panel1};    ///< start y of ball 1, in pixels
+    TSpinEdit Ball1vxSpinEdit{&Panel1};      ///< start x velocity of ball 1, in pixels per tick
+    TSpinEdit Ball1vySpinEdit{&Panel1};      ///< start y velocity of ball 1, in pixels per tick
+    TSpinEdit Ball1radiusSpinEdit{&Panel1};  ///< radius of ball 1, in pixels
+    TSpinEdit Ball2xposSpinEdit{&Panel1};    ///< start x of ball 2, in pixels
+    TSpinEdit Ball2yposSpinEdit{&Panel1};    ///< start y of ball 2, in pixels
+    TSpinEdit Ball2vxSpinEdit{&Panel1};      ///< start x velocity of ball 2, in pixels per tick
+    TSpinEdit Ball2vySpinEdit{&Panel1};      ///< start y velocity of ball 2, in pixels per tick
+    TSpinEdit Ball2radiusSpinEdit{&Panel1};  ///< radius of ball 2, in pixels
 
-    TLabel Label1;   ///< "x:" of ball 1
-    TLabel Label2;   ///< "y:" of ball 1
-    TLabel Label3;   ///< "Vy:" of ball 1
-    TLabel Label4;   ///< "Vx:" of ball 1
-    TLabel Label5;   ///< "x:" of ball 2
-    TLabel Label6;   ///< "y:" of ball 2
-    TLabel Label7;   ///< "Vx:" of ball 2
-    TLabel Label8;   ///< "Vy:" of ball 2
-    TLabel Label17;  ///< "r:" of ball 1
-    TLabel Label18;  ///< "r:" of ball 2
+    TLabel Label1{&Panel1};   ///< "x:" of ball 1
+    TLabel Label2{&Panel1};   ///< "y:" of ball 1
+    TLabel Label3{&Panel1};   ///< "Vy:" of ball 1
+    TLabel Label4{&Panel1};   ///< "Vx:" of ball 1
+    TLabel Label5{&Panel1};   ///< "x:" of ball 2
+    TLabel Label6{&Panel1};   ///< "y:" of ball 2
+    TLabel Label7{&Panel1};   ///< "Vx:" of ball 2
+    TLabel Label8{&Panel1};   ///< "Vy:" of ball 2
+    TLabel Label17{&Panel1};  ///< "r:" of ball 1
+    TLabel Label18{&Panel1};  ///< "r:" of ball 2
 
-    TButton StartButton;   ///< starts a run from the spin edits
-    TButton StopButton;    ///< pauses the run
-    TButton WeiterButton;  ///< resumes a paused run
+    TButton StartButton{&Panel1};   ///< starts a run from the spin edits
+    TButton StopButton{&Panel1};    ///< pauses the run
+    TButton WeiterButton{&Panel1};  ///< resumes a paused run
 
-    TAnnouncement RunAnnouncement;  ///< tells a screen reader that a run began, paused or went on
+    /// Tells a screen reader that a run began, paused or went on.
+    TAnnouncement RunAnnouncement{this};
 
     /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
     /// y, vx, vy, radius.
@@ -95,6 +90,9 @@ public:
         std::chrono::steady_clock::now;
 
 private:
+    /// Makes every focusable control of the panel say the field's state after its own
+    /// description, and says it on the field.
+    void FollowTheFieldInDescriptions();
     /// The field's state in words, as it is now.
     std::string FieldState() const;
     /// Says on the field's accessible description what it shows now, and on the focused
@@ -115,6 +113,32 @@ private:
     // The focusable controls with the description each was defined with.
     std::vector<std::pair<TWinControl*, std::string>> ownDescriptions_;
 };
+
+/// One spin edit of the window's definition, with the label that names it. The window makes
+/// its spin edits from these rows and opens with their values; the command line holds its
+/// start values to their ranges.
+struct TSpinEditDefinition {
+    TSpinEdit TSimulationForm::*spinEdit;  ///< the member it defines
+    std::uint32_t ball;                    ///< whose start value it holds: 1 or 2
+    const char* name;   ///< the start value as the command line names it: x, y, vx, vy or r
+    int top;            ///< Top in the panel, in pixels; every spin edit is 57 × 22 at Left 32
+    TValueRange range;  ///< MinValue and MaxValue
+    int value;          ///< the Value the window opens with: the default start value
+    int tabOrder;       ///< TabOrder among the panel's controls
+    const char* accessibleName;  ///< the ball and quantity, untranslated (context SimulationForm)
+    const char* unit;            ///< what its range counts, untranslated (context SimulationForm)
+    TLabel TSimulationForm::*label;  ///< the label beside it
+    int labelTop;                    ///< the label's Top; every label is 13 high at Left 15
+    int labelWidth;                  ///< the label's Width, in pixels
+    const char* caption;             ///< the label's Caption, the same in every language
+};
+
+/// The window's spin edits: ball 1's x, y, vx, vy and radius, then ball 2's.
+std::span<const TSpinEditDefinition, 10> SpinEditDefinitions();
+
+/// The spin edits of ball 1 or 2, in the order a ball's start values are read: x, y, vx, vy,
+/// radius.
+std::span<const TSpinEditDefinition, 5> StartValueDefinitions(std::uint32_t ball);
 
 /// The window, set by Application.CreateForm.
 extern TSimulationForm* SimulationForm;
