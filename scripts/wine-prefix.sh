@@ -8,9 +8,9 @@
 #                                           each bring an X display of their own, with which
 #                                           the prefix's desktop must start
 # A new prefix is made by the first Wine process that finds none, and tests started beside it
-# saw it half made ("could not load kernel32.dll"), or reached a server that was just exiting
-# ("chdir to /tmp/wine-…/server-…"): so the prefix is finished here, and one persistent server
-# serves every test until the cleanup.
+# would see it half made ("could not load kernel32.dll"), or reach a server that is just
+# exiting ("chdir to /tmp/wine-…/server-…"): so the prefix is finished here, and one persistent
+# server serves every test until the cleanup.
 set -euo pipefail
 
 action=${1:?up or down}

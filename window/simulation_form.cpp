@@ -228,7 +228,7 @@ void TSimulationForm::FollowTheFieldInDescriptions() {
     // so that a screen reader's "where am I" tells it without a tab stop on the field. Only
     // the focused control follows the field; the others catch up as the focus comes, before
     // the screen reader reads them: a screen reader asks back about every change it hears
-    // of, and a change on every control at every description would multiply its work.
+    // of, so each control that followed the field would add a round of questions.
     for (TControl* control : Panel1.Controls()) {
         if (auto* focusable = dynamic_cast<TWinControl*>(control)) {
             ownDescriptions_.emplace_back(focusable, focusable->AccessibleDescription());
@@ -246,9 +246,8 @@ void TSimulationForm::FollowTheFieldInDescriptions() {
 void TSimulationForm::FormCreate() {
     const int width = SimulationImage.Width();
     const int height = SimulationImage.Height();
-    // The bitmap follows the control's size at every field reset. Kept at its first size,
-    // it showed the frame where the balls do not bounce after the window was resized, and
-    // hid part of the field, even after a new Start. Between resets it only grows
+    // The bitmap follows the control's size at every field reset, so that the frame is
+    // drawn where the balls bounce and the whole field shows. Between resets it only grows
     // (SimulationImageResize).
     SimulationImage.SetBitmapSize(width, height);
     ResetField(SimulationImage.Canvas(), width, height);
@@ -292,8 +291,8 @@ void TSimulationForm::StartButtonClick() {
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
     // Announced before the descriptions change, here and at Stop and weiter: a screen reader
-    // takes the events in turn, and fourteen description changes first held it back by
-    // half a second.
+    // takes the events in turn, and would speak the announcement only after asking back
+    // about every description change queued ahead of it.
     RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started));
     DescribeField();
 }
@@ -359,9 +358,9 @@ void TSimulationForm::DescribeField() {
 }
 
 void TSimulationForm::DescribeInTurn() {
-    // One description change a second while running, as the field alone had: a screen
-    // reader asks back about each, and two a second put the program above its CPU budget
-    // with Orca listening. Each of the two is then at most two seconds old.
+    // One description change a second while running, the field's and the focused control's
+    // in turn: a screen reader asks back about each change it hears of, and each costs the
+    // program a round of its own. Each of the two is then at most two seconds old.
     if (describeControlNext_ && DescribeFocusedControl()) {
         describeControlNext_ = false;
     } else {
