@@ -1,8 +1,12 @@
 // The start values a desktop shortcut gives on the command line, in the window.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -25,4 +29,45 @@ TEST_F(SimulationWindow, StartValuesFromTheCommandLineFillEachBallsSpinEdits) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"0", "0", "-20", "-20", "1", "521", "477", "20",
                                                "20", "100"}));
+}
+
+// The command line holds each value to the range of the spin edit it goes into, read here
+// from the built window: both ends are taken, one beyond either end is refused with that range.
+TEST_F(SimulationWindow, EachStartValueIsHeldToItsSpinEditsRange) {
+    for (std::uint32_t ball = 1; ball <= 2; ++ball) {
+        const std::array<TSpinEdit*, 5> spinEdits = form->StartValueSpinEdits(ball);
+        TStartValues defaults{};
+        for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+            defaults[i] = spinEdits[i]->Value();
+        }
+        for (std::size_t i = 0; i < spinEdits.size(); ++i) {
+            const int minValue = spinEdits[i]->MinValue();
+            const int maxValue = spinEdits[i]->MaxValue();
+            const std::string range = std::to_string(minValue) + ".." + std::to_string(maxValue);
+            SCOPED_TRACE(spinEdits[i]->AccessibleName());
+            const std::pair<int, bool> cases[] = {
+                {minValue, true}, {maxValue, true}, {minValue - 1, false}, {maxValue + 1, false}};
+            for (const auto& [value, accepted] : cases) {
+                TStartValues given = defaults;
+                given[i] = value;
+                std::string text;
+                for (const int v : given) {
+                    text += (text.empty() ? "" : ",") + std::to_string(v);
+                }
+                TStartValues read{};
+                const std::optional<std::string> error = ParseStartValues(ball, text, read);
+                if (accepted) {
+                    EXPECT_EQ(error, std::nullopt) << text;
+                    EXPECT_EQ(read, given);
+                } else {
+                    ASSERT_TRUE(error.has_value()) << text;
+                    EXPECT_TRUE(
+                        error->ends_with(" " + std::to_string(value) + " is outside " + range))
+                        << *error;
+                    EXPECT_TRUE(error->starts_with("--ball" + std::to_string(ball) + ": "))
+                        << *error;
+                }
+            }
+        }
+    }
 }
