@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -71,6 +72,7 @@ TXOutcome OpenXDisplay(const std::string& display) {
     if (pipe2(channel, O_CLOEXEC) != 0) {
         return outcome;
     }
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
@@ -78,6 +80,12 @@ TXOutcome OpenXDisplay(const std::string& display) {
         return outcome;
     }
     if (child == 0) {
+        // The child ends with the program, whatever ends it: a signal that kills the parent
+        // while the server keeps the child waiting would leave it behind for good. A parent
+        // that went before the request took effect is caught by the second test.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            _exit(1);
+        }
         close(channel[0]);
         dup2(channel[1], STDERR_FILENO);
         int screenNumber = 0;

@@ -84,6 +84,45 @@ def slow_x_server(delay):
     raise SystemExit("no free port for a slow X server")
 
 
+def killed_while_waiting(program):
+    """SIGTERM, SIGINT and SIGHUP to the program while an X server keeps it waiting: it ends,
+    and no process of its own (the display check's helper) is left behind."""
+    import signal
+    failures = []
+    listener, number = silent_x_server()
+    listener.settimeout(10)
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        # A session of its own: whatever the program started stays in its process group.
+        proc = subprocess.Popen([program], env={"DISPLAY": f"127.0.0.1:{number}"},
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            waiting, _ = listener.accept()  # the display check is connected and waits
+        except OSError:
+            proc.kill()
+            proc.wait()
+            failures.append(f"{sig.name}: the program never connected to the silent display")
+            continue
+        os.kill(proc.pid, sig)
+        status = proc.wait(timeout=10)
+        deadline = time.monotonic() + 3
+        left = True
+        while left and time.monotonic() < deadline:
+            try:
+                os.killpg(proc.pid, 0)
+                time.sleep(0.05)
+            except ProcessLookupError:
+                left = False
+        waiting.close()
+        if left:
+            os.killpg(proc.pid, signal.SIGKILL)
+            failures.append(f"{sig.name}: a process of the program outlived it")
+        if status != -sig:
+            failures.append(f"{sig.name}: status {status}, expected death by the signal")
+    listener.close()
+    return failures
+
+
 def tcp_free(number):
     probe = socket.socket()
     try:
@@ -255,6 +294,7 @@ def main():
     failures = []
     began = time.monotonic()
     failures += help_texts(program)
+    failures += killed_while_waiting(program)
     for what, args, env, status, out_start, err_line in cases:
         try:
             run = subprocess.run([program, *args], env=env, capture_output=True, text=True,
