@@ -38,6 +38,9 @@ public:
     /// afterwards (TApplication::CreateForm, MakeForm).
     explicit TSimulationForm();
 
+    static constexpr int kClientWidth = 675;   ///< the client area's width as defined, pixels
+    static constexpr int kClientHeight = 465;  ///< its height, pixels
+
     TImage SimulationImage;  ///< the field; its current size is the field size
     TTimer FlugTimer;        ///< drives the tick, every 50 ms while enabled
     TPanel Panel1;           ///< holds all input controls

@@ -17,7 +17,9 @@ import tempfile
 import time
 
 NO_DISPLAY_HINT = ". It needs a desktop session, or ssh -X."
-QTS_OWN = object()  # Qt's own message, whatever it says
+
+class OneLineStarting(str):
+    """An expected standard error of one line that starts with this text."""
 
 
 def free_x_display():
@@ -190,7 +192,13 @@ def main():
         # Taken: the program goes on to look for a display.
         ("range ends", ["--ball1", "0,0,-20,-20,1", "--ball2", "521,477,20,20,100"], {}, 1, "",
          usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
-        ("unknown platform", ["-platform", "bogus"], {}, 1, "", QTS_OWN),
+        # Qt's own failure to start, in one line of ours: its list of plugins follows.
+        ("unknown platform", ["-platform", "bogus"], {}, 1, "",
+         OneLineStarting(usage + "Qt has no platform plugin bogus; it has ")),
+        ("unknown platform with controls", [], {"QT_QPA_PLATFORM": "\x1b[2Jjunk\x07"}, 1, "",
+         OneLineStarting(usage + "Qt has no platform plugin \\e[2jjunk\\x07; it has ")),
+        ("German unknown platform", ["-platform", "bogus"], {"LANG": "de_DE.UTF-8"}, 1, "",
+         OneLineStarting(usage + "Qt hat kein Plattform-Plugin bogus; vorhanden sind ")),
         ("escape in a value", ["--ball1", "1\x1b[31m,2,3,4,5"], {}, 2, "",
          usage + '--ball1: x "1\\e[31m" is not an integer in 0..521'),
         ("return in an argument", ["a\rb\tc"], {}, 2, "",
@@ -210,6 +218,12 @@ def main():
          "such as 1.5"),
         ("scale factor word", [], {"QT_SCALE_FACTOR": "big"}, 2, "",
          usage + "QT_SCALE_FACTOR=big is not a number: give a scale factor such as 1.5"),
+        *[(f"scale factor {value}", [], {"QT_SCALE_FACTOR": value}, 2, "",
+           usage + f"QT_SCALE_FACTOR={value} gives a scale factor the window cannot be drawn "
+           "at: give one from 0.5 to 48.5") for value in ("1e-300", "1e-5", "1e10", "100")],
+        ("font DPI 1e9", [], {"QT_FONT_DPI": "1000000000"}, 2, "",
+         usage + "QT_FONT_DPI=1000000000 gives a scale factor the window cannot be drawn at: "
+         "give one from 0.5 to 48.5"),
         ("slow display", [], {"DISPLAY": f"127.0.0.1:{slow_number}"}, 1, "",
          usage + f"no display: the X display DISPLAY=127.0.0.1:{slow_number} refused the "
          "connection (too\\e[31m slow)" + NO_DISPLAY_HINT),
@@ -253,6 +267,12 @@ def main():
         ("no compositor", [], wayland, 1, "",
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0"
          + NO_DISPLAY_HINT),
+        # Every Wayland plugin of Qt's is asked of the compositor alike.
+        *[(f"no compositor for {plugin}", [], dict(wayland, QT_QPA_PLATFORM=plugin), 1, "",
+           usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0"
+           + NO_DISPLAY_HINT)
+          for plugin in ("wayland-egl", "wayland-xcomposite-egl", "wayland-xcomposite-glx",
+                         "wayland-egl:option")],
         ("Wayland session, neither", [], {"XDG_SESSION_TYPE": "wayland",
                                           "XDG_RUNTIME_DIR": runtime}, 1, "",
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
@@ -307,8 +327,12 @@ def main():
             problems.append(f"exit status {run.returncode}, expected {status}")
         if not run.stdout.startswith(out_start) or (not out_start and run.stdout):
             problems.append(f"standard output {run.stdout[:200]!r}")
-        expected_err = "" if err_line is None or err_line is QTS_OWN else err_line + "\n"
-        if err_line is not QTS_OWN and run.stderr != expected_err:
+        expected_err = "" if err_line is None else err_line + "\n"
+        if isinstance(err_line, OneLineStarting):
+            if not run.stderr.startswith(err_line) or run.stderr.count("\n") != 1:
+                problems.append(f"standard error {run.stderr[:400]!r}, expected one line "
+                                f"starting {err_line!r}")
+        elif run.stderr != expected_err:
             problems.append(f"standard error {run.stderr[:400]!r}, expected {expected_err!r}")
         if problems:
             failures.append(f"{what} ({' '.join(args)}): " + "; ".join(problems))
