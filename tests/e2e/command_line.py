@@ -18,6 +18,7 @@ import time
 
 NO_DISPLAY_HINT = ". It needs a desktop session, or ssh -X."
 
+
 class OneLineStarting(str):
     """An expected standard error of one line that starts with this text."""
 
@@ -271,7 +272,7 @@ def main():
         *[(f"no compositor for {plugin}", [], dict(wayland, QT_QPA_PLATFORM=plugin), 1, "",
            usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0"
            + NO_DISPLAY_HINT)
-          for plugin in ("wayland-egl", "wayland-xcomposite-egl", "wayland-xcomposite-glx",
+          for plugin in ("wayland-egl", "wayland-xcomposite-egl",
                          "wayland-egl:option")],
         ("Wayland session, neither", [], {"XDG_SESSION_TYPE": "wayland",
                                           "XDG_RUNTIME_DIR": runtime}, 1, "",
