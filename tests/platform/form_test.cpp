@@ -89,7 +89,8 @@ TEST(Form, IsHeldToTheScreenItsSizeOrPositionWouldLeave) {
         {"too wide, moved in", {900, 100, 2000, 300}, {0, 100, 1024, 300}},
         {"sticks out right and below", {800, 700, 675, 465}, {349, 303, 675, 465}},
         {"left of and above it", {-5000, -70, 675, 465}, {0, 24, 675, 465}},
-        {"at the ends of int", {2147483647, -2147483647 - 1, 2147483647, 2147483647},
+        {"at the ends of int",
+         {2147483647, -2147483647 - 1, 2147483647, 2147483647},
          {0, 24, 1024, 744}},
     };
     for (const Case& c : cases) {
