@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/detail/qt_messages.h"
 #include "platform/detail/qt_string.h"
 #include "platform/detail/qt_translation.h"
 #include "platform/display.h"
@@ -68,20 +69,6 @@ private:
 std::vector<std::unique_ptr<TForm>>* leftForms = nullptr;
 QApplication* leftQtApplication = nullptr;
 
-// Qt's message handler from before the Qt application was being built.
-QtMessageHandler qtMessageHandler = nullptr;
-
-// While the Qt application is being built: a platform plugin that cannot connect (no
-// display, a server that refuses the connection) ends in a fatal message, which Qt follows
-// with an abort and a core dump. Qt's message still goes out as Qt writes it; then the
-// program ends with status 1, as it does when the display goes away later.
-void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    qtMessageHandler(type, context, message);
-    if (type == QtFatalMsg) {
-        std::exit(1);
-    }
-}
-
 }  // namespace
 
 TApplication::TApplication() = default;
@@ -106,9 +93,13 @@ TApplication::~TApplication() {
 void TApplication::Initialize(int& argc, char** argv) {
     if (qtApplication_ == nullptr) {
         KeepBrokenConnectionsFromKilling();
-        qtMessageHandler = qInstallMessageHandler(EndOnFatal);
+        // A platform plugin that cannot start (no display, a server that refuses the
+        // connection) ends Qt's start in a fatal message, which Qt follows with an abort and a
+        // core dump: the program ends with one line and status 1 instead, as it does when
+        // the display goes away later.
+        platform_detail::InstallQtMessageRules(argc > 0 ? argv[0] : nullptr);
         qtApplication_ = std::make_unique<GuardedApplication>(argc, argv);
-        qInstallMessageHandler(qtMessageHandler);
+        platform_detail::EndQtStart();
         platform_detail::InstallQtTranslations();  // the error box's buttons, for one
     }
 }

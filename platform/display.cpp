@@ -4,22 +4,22 @@
 #include "platform/echo_text.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
-#include <vector>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/translation.h"
 
@@ -37,7 +37,7 @@ std::string Environment(const char* name) {
 // The screen's depth, and whether it has a visual that Qt's raster engine paints on: true
 // (or direct) colour of 15 bits or more. An 8-bit PseudoColor screen has none, and Qt's
 // window on it stays black.
-void DescribeScreen(xcb_connection_t* connection, int screenNumber, char record[2]) {
+void DescribeScreen(xcb_connection_t* connection, int screenNumber, TXOutcome& outcome) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
@@ -46,7 +46,7 @@ void DescribeScreen(xcb_connection_t* connection, int screenNumber, char record[
         return;
     }
     const xcb_screen_t* screen = screens.data;
-    record[0] = static_cast<char>(screen->root_depth);
+    outcome.depth = screen->root_depth;
     for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
          xcb_depth_next(&depths)) {
         if (depths.data->depth < 15) {
@@ -56,89 +56,91 @@ void DescribeScreen(xcb_connection_t* connection, int screenNumber, char record[
              visuals.rem > 0; xcb_visualtype_next(&visuals)) {
             if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
                 visuals.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) {
-                record[1] = 1;
+                outcome.paintable = true;
             }
         }
     }
 }
 
-// Opens the X display in a child process, so that a server which never answers can be
-// given up on. The child's standard error comes back through the pipe too: libxcb prints
-// the server's reason for refusing a connection there, and it belongs in our one line.
+// What the attempt to open the display leaves for the program to read: written by the thread
+// that makes the attempt, read once it has said it is done.
+struct TXAttempt {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    TXOutcome outcome;
+};
+
+// Opens the X display and closes it again, in a thread of its own, so that a server which
+// never answers can be given up on: the program then ends, and the thread with it. No
+// process of its own, so nothing can outlive the program. libxcb writes a server's reason
+// for refusing the connection straight to standard error, which is taken into a pipe for the
+// attempt: the reason belongs in our one line, made safe to show.
 TXOutcome OpenXDisplay(const std::string& display) {
-    TXOutcome outcome;  // not checked, unless the child tells
     int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) {
-        return outcome;
+    if (pipe2(channel, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return {};  // not checked: Qt tries, and says what fails
     }
-    const pid_t child = fork();
-    if (child < 0) {
+    const int standardError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (standardError < 0 || dup2(channel[1], STDERR_FILENO) < 0) {
+        if (standardError >= 0) {
+            close(standardError);
+        }
         close(channel[0]);
         close(channel[1]);
-        return outcome;
-    }
-    if (child == 0) {
-        close(channel[0]);
-        dup2(channel[1], STDERR_FILENO);
-        int screenNumber = 0;
-        xcb_connection_t* connection = xcb_connect(display.c_str(), &screenNumber);
-        // The last three bytes are the outcome: the screen's depth, whether it can be painted
-        // on, and the error. No xcb_disconnect, no atexit handlers: the process ends, and the
-        // server sees the connection close.
-        char record[3] = {0, 0, static_cast<char>(xcb_connection_has_error(connection))};
-        if (record[2] == 0) {
-            DescribeScreen(connection, screenNumber, record);
-        }
-        const ssize_t written = write(channel[1], record, sizeof(record));
-        _exit(written == sizeof(record) ? 0 : 1);
+        return {};
     }
     close(channel[1]);
-    std::string received;
-    bool ended = false;
-    // The child's output until it ends (end of file), or the time is up.
-    const auto deadline = std::chrono::steady_clock::now() + kXAnswerTimeout;
-    while (!ended) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd answer{channel[0], POLLIN, 0};
-        const int ready = poll(&answer, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready < 0 && errno == EINTR) {
-            continue;
+    auto attempt = std::make_shared<TXAttempt>();
+    bool started = false;
+    bool done = false;
+    TXOutcome outcome;
+    try {
+        std::thread([attempt, display] {
+            int screenNumber = 0;
+            xcb_connection_t* connection = xcb_connect(display.c_str(), &screenNumber);
+            TXOutcome result;
+            const int error = xcb_connection_has_error(connection);
+            result.kind = error == 0 ? TXOutcome::Kind::Opened : TXOutcome::Kind::Failed;
+            result.badName = error == XCB_CONN_CLOSED_PARSE_ERR;
+            if (error == 0) {
+                DescribeScreen(connection, screenNumber, result);
+            }
+            xcb_disconnect(connection);
+            const std::lock_guard lock(attempt->mutex);
+            attempt->outcome = std::move(result);
+            attempt->done = true;
+            attempt->finished.notify_one();
+        }).detach();
+        started = true;
+        std::unique_lock lock(attempt->mutex);
+        done = attempt->finished.wait_for(lock, kXAnswerTimeout, [&] { return attempt->done; });
+        if (done) {
+            outcome = attempt->outcome;
         }
-        if (ready <= 0) {
-            break;  // no answer in time
-        }
-        char buffer[256];
-        const ssize_t count = read(channel[0], buffer, sizeof(buffer));
-        if (count > 0) {
-            received.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            ended = true;
-        }
+    } catch (const std::system_error&) {
+        // no thread for the attempt
     }
-    if (!ended) {
-        kill(child, SIGKILL);
+    dup2(standardError, STDERR_FILENO);
+    close(standardError);
+    std::string said;
+    char buffer[256];
+    ssize_t count = 0;
+    while ((count = read(channel[0], buffer, sizeof buffer)) > 0) {
+        said.append(buffer, static_cast<std::size_t>(count));
     }
     close(channel[0]);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    if (!started) {
+        return {};  // not checked: Qt tries, and says what fails
     }
-    if (!ended) {
+    if (!done) {
         outcome.kind = TXOutcome::Kind::NoAnswer;
-    } else if (received.size() >= 3) {
-        const auto byte = [&received](std::size_t fromEnd) {
-            return static_cast<unsigned char>(received[received.size() - fromEnd]);
-        };
-        const int error = byte(1);
-        outcome.kind = error == 0 ? TXOutcome::Kind::Opened : TXOutcome::Kind::Failed;
-        outcome.badName = error == XCB_CONN_CLOSED_PARSE_ERR;
-        outcome.paintable = byte(2) != 0;
-        outcome.depth = byte(3);
-        received.resize(received.size() - 3);
-        // Its first line, without the blank lines around it.
-        const std::size_t first = received.find_first_not_of(" \n");
-        if (first != std::string::npos) {
-            outcome.said = received.substr(first, received.find('\n', first) - first);
-        }
+        return outcome;
+    }
+    // Its first line, without the blank lines around it.
+    const std::size_t first = said.find_first_not_of(" \n");
+    if (first != std::string::npos) {
+        outcome.said = said.substr(first, said.find('\n', first) - first);
     }
     return outcome;
 }

@@ -13,7 +13,7 @@
 /// systems it does not know (offscreen, vnc, ...) are taken to work, and so is any one when
 /// several are named and one of them answers.
 /// An X screen that Qt cannot paint on (8 bits deep) does not count. When the check itself
-/// cannot run (no process, pipe, socket or memory for it), the window systems are taken to
+/// cannot run (no thread, pipe, socket or memory for it), the window systems are taken to
 /// work, and Qt says what fails.
 /// Returns why none of them can be used, as a short phrase ("DISPLAY is not set"), or
 /// nothing when one can.

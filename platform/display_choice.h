@@ -30,7 +30,7 @@ struct TXOutcome {
         Opened,      ///< it opened; `depth` and `paintable` say of what screen
         Failed,      ///< it did not open; libxcb printed `said`
         NoAnswer,    ///< the server did not answer in time
-        NotChecked,  ///< the check itself could not run (no process, pipe or memory for it)
+        NotChecked,  ///< the check itself could not run (no thread, pipe or memory for it)
     };
     Kind kind = Kind::NotChecked;
     bool badName = false;    ///< when Failed: the display's name could not be read

@@ -5,13 +5,16 @@
 #include <QFont>
 #include <QObject>
 #include <QPalette>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/application.h"
 #include "platform/detail/event_watcher.h"
 #include "platform/detail/qt_color.h"
 #include "platform/detail/qt_string.h"
+#include "platform/detail/screen_hold.h"
 
 TForm::TForm()
     : TWinControl(nullptr, new QWidget()),
@@ -90,11 +93,15 @@ int TForm::MinClientHeight() const {
 }
 
 void TForm::Show() {
-    Widget()->show();
+    Widget()->show();  // takes -geometry, when given, as the window is made
+    platform_detail::HoldToScreen(*Widget());
 }
 
 double TForm::ScaleFactor() const {
-    return Widget()->devicePixelRatioF();
+    // The window's own ratio, as Qt keeps it (a qreal): devicePixelRatioF() goes through an
+    // integer metric that rounds a tiny factor to 0 and overflows a huge one.
+    const QWindow* window = Widget()->windowHandle();
+    return window != nullptr ? window->devicePixelRatio() : Widget()->screen()->devicePixelRatio();
 }
 
 void TForm::Close() {

@@ -78,6 +78,18 @@
         <source>warning: the scale factor %1 is below 1, where Qt draws parts of the window wrongly</source>
         <translation>Warnung: Der Skalierungsfaktor %1 ist kleiner als 1; dort zeichnet Qt Teile des Fensters falsch</translation>
     </message>
+    <message>
+        <source>%1 gives a scale factor the window cannot be drawn at: give one from %2 to %3</source>
+        <translation>%1 ergibt einen Skalierungsfaktor, bei dem sich das Fenster nicht zeichnen lässt: Geben Sie einen von %2 bis %3 an</translation>
+    </message>
+    <message>
+        <source>the screen&apos;s DPI</source>
+        <translation>der DPI-Wert des Bildschirms</translation>
+    </message>
+    <message>
+        <source>the scale factor %1, from %2, is one the window cannot be drawn at: give settings for one from %3 to %4</source>
+        <translation>bei dem Skalierungsfaktor %1, aus %2, lässt sich das Fenster nicht zeichnen: Wählen Sie Einstellungen für einen von %3 bis %4</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -124,6 +136,22 @@
     <message>
         <source>the program runs in a window station without a desktop (as a service?)</source>
         <translation>das Programm läuft in einer Window Station ohne Desktop (als Dienst?)</translation>
+    </message>
+    <message>
+        <source>Qt has no platform plugin %1</source>
+        <translation>Qt hat kein Plattform-Plugin %1</translation>
+    </message>
+    <message>
+        <source>Qt has no platform plugin %1; it has %2</source>
+        <translation>Qt hat kein Plattform-Plugin %1; vorhanden sind %2</translation>
+    </message>
+    <message>
+        <source>no display: Qt&apos;s platform plugin %1 could not start. It needs a desktop session, or ssh -X.</source>
+        <translation>keine Anzeige: Das Plattform-Plugin %1 von Qt konnte nicht starten. Das Programm braucht eine Desktop-Sitzung oder ssh -X.</translation>
+    </message>
+    <message>
+        <source>Qt could not start: %1</source>
+        <translation>Qt konnte nicht starten: %1</translation>
     </message>
 </context>
 <context>

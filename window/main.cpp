@@ -35,9 +35,17 @@ int main(int argc, char* argv[]) {
     if (const auto status = commandLine.Parse(std::vector<std::string>(argv, argv + argc))) {
         return *status;
     }
-    // Before Qt reads it: at 0 or nan Qt waits with no window, at -1 it opens a black one.
+    // Before Qt reads them: at 0 or nan Qt waits with no window, at -1 it opens a black one,
+    // and a factor the window cannot be drawn at gives no window or one of gigabytes.
+    const TScaleFactorRange scaleFactors =
+        DrawableScaleFactors(TSimulationForm::kClientWidth, TSimulationForm::kClientHeight);
     if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
-        if (const auto problem = ScaleFactorProblem(factor)) {
+        if (const auto problem = ScaleFactorProblem(factor, scaleFactors)) {
+            return commandLine.UsageError(*problem);
+        }
+    }
+    if (const char* dpi = std::getenv("QT_FONT_DPI")) {
+        if (const auto problem = FontDpiProblem(dpi, scaleFactors)) {
             return commandLine.UsageError(*problem);
         }
     }
@@ -55,18 +63,23 @@ int main(int argc, char* argv[]) {
 
     TApplication::SetDesktopFileName(kName);  // the Wayland app id: the desktop entry's name
     Application.Initialize(argc, argv);       // 2.
-    Application.CreateForm(SimulationForm);   // 3. The window, then its OnCreate.
-    if (const double ratio = SimulationForm->ScaleFactor(); ratio < 1) {
+    // The factor as Qt has worked it out, from the variables together and the screen's DPI.
+    const double ratio = ScreenScaleFactor();
+    if (const auto problem = ScreenScaleProblem(ratio, scaleFactors, ScaleSettings())) {
+        Application.Finalize();
+        return commandLine.UsageError(*problem);
+    }
+    if (ratio < 1) {
         // Qt draws its widgets wrongly below 1, whatever sets it (a variable, a screen's DPI).
         char shown[32];
         std::snprintf(shown, sizeof shown, "%.3g", ratio);
-        std::fprintf(stderr, "%s: %s\n", kName,
-                     Substitute(Translate("CommandLine",
-                                          "warning: the scale factor %1 is below 1, "
-                                          "where Qt draws parts of the window wrongly"),
-                                {shown})
-                         .c_str());
+        commandLine.Report(Substitute(Translate("CommandLine",
+                                                "warning: the scale factor %1 is below 1, "
+                                                "where Qt draws parts of the window wrongly"),
+                                      {shown}),
+                           0);
     }
+    Application.CreateForm(SimulationForm);               // 3. The window, then its OnCreate.
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
     if (options.start) {

@@ -191,7 +191,7 @@ TSimulationForm::TSimulationForm() {
     // Window SimulationForm: Left 196, Top 111; its client area is 675 × 465 (the outer
     // 691 × 504 of the definition is the frame the window system adds). Sizeable.
     SetPosition(196, 111);
-    SetClientSize(675, 465);
+    SetClientSize(kClientWidth, kClientHeight);
     SetCaption("Simulationsfeld");
     SetColor(clBtnFace);
     SetFont(TFont{"MS Sans Serif", -11, clWindowText});

@@ -32,6 +32,9 @@ public:
     /// afterwards (TApplication::CreateForm, MakeForm).
     explicit TSimulationForm();
 
+    static constexpr int kClientWidth = 675;   ///< the client area's width as defined, pixels
+    static constexpr int kClientHeight = 465;  ///< its height, pixels
+
     TImage SimulationImage{this};  ///< the field; its current size is the field size
     TTimer FlugTimer{this};        ///< drives the tick, every 50 ms while enabled
     TPanel Panel1{this};           ///< holds all input controls

@@ -17,7 +17,10 @@ import tempfile
 import time
 
 NO_DISPLAY_HINT = ". It needs a desktop session, or ssh -X."
-QTS_OWN = object()  # Qt's own message, whatever it says
+
+
+class OneLineStarting(str):
+    """An expected standard error of one line that starts with this text."""
 
 
 def free_x_display():
@@ -82,6 +85,45 @@ def slow_x_server(delay):
         threading.Thread(target=serve, daemon=True).start()
         return listener, number
     raise SystemExit("no free port for a slow X server")
+
+
+def killed_while_waiting(program):
+    """SIGTERM, SIGINT and SIGHUP to the program while an X server keeps it waiting: it ends,
+    and no process of its own (the display check's helper) is left behind."""
+    import signal
+    failures = []
+    listener, number = silent_x_server()
+    listener.settimeout(10)
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        # A session of its own: whatever the program started stays in its process group.
+        proc = subprocess.Popen([program], env={"DISPLAY": f"127.0.0.1:{number}"},
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            waiting, _ = listener.accept()  # the display check is connected and waits
+        except OSError:
+            proc.kill()
+            proc.wait()
+            failures.append(f"{sig.name}: the program never connected to the silent display")
+            continue
+        os.kill(proc.pid, sig)
+        status = proc.wait(timeout=10)
+        deadline = time.monotonic() + 3
+        left = True
+        while left and time.monotonic() < deadline:
+            try:
+                os.killpg(proc.pid, 0)
+                time.sleep(0.05)
+            except ProcessLookupError:
+                left = False
+        waiting.close()
+        if left:
+            os.killpg(proc.pid, signal.SIGKILL)
+            failures.append(f"{sig.name}: a process of the program outlived it")
+        if status != -sig:
+            failures.append(f"{sig.name}: status {status}, expected death by the signal")
+    listener.close()
+    return failures
 
 
 def tcp_free(number):
@@ -151,7 +193,13 @@ def main():
         # Taken: the program goes on to look for a display.
         ("range ends", ["--ball1", "0,0,-20,-20,1", "--ball2", "521,477,20,20,100"], {}, 1, "",
          usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
-        ("unknown platform", ["-platform", "bogus"], {}, 1, "", QTS_OWN),
+        # Qt's own failure to start, in one line of ours: its list of plugins follows.
+        ("unknown platform", ["-platform", "bogus"], {}, 1, "",
+         OneLineStarting(usage + "Qt has no platform plugin bogus; it has ")),
+        ("unknown platform with controls", [], {"QT_QPA_PLATFORM": "\x1b[2Jjunk\x07"}, 1, "",
+         OneLineStarting(usage + "Qt has no platform plugin \\e[2jjunk\\x07; it has ")),
+        ("German unknown platform", ["-platform", "bogus"], {"LANG": "de_DE.UTF-8"}, 1, "",
+         OneLineStarting(usage + "Qt hat kein Plattform-Plugin bogus; vorhanden sind ")),
         ("escape in a value", ["--ball1", "1\x1b[31m,2,3,4,5"], {}, 2, "",
          usage + '--ball1: x "1\\e[31m" is not an integer in 0..521'),
         ("return in an argument", ["a\rb\tc"], {}, 2, "",
@@ -171,6 +219,12 @@ def main():
          "such as 1.5"),
         ("scale factor word", [], {"QT_SCALE_FACTOR": "big"}, 2, "",
          usage + "QT_SCALE_FACTOR=big is not a number: give a scale factor such as 1.5"),
+        *[(f"scale factor {value}", [], {"QT_SCALE_FACTOR": value}, 2, "",
+           usage + f"QT_SCALE_FACTOR={value} gives a scale factor the window cannot be drawn "
+           "at: give one from 0.5 to 48.5") for value in ("1e-300", "1e-5", "1e10", "100")],
+        ("font DPI 1e9", [], {"QT_FONT_DPI": "1000000000"}, 2, "",
+         usage + "QT_FONT_DPI=1000000000 gives a scale factor the window cannot be drawn at: "
+         "give one from 0.5 to 48.5"),
         ("slow display", [], {"DISPLAY": f"127.0.0.1:{slow_number}"}, 1, "",
          usage + f"no display: the X display DISPLAY=127.0.0.1:{slow_number} refused the "
          "connection (too\\e[31m slow)" + NO_DISPLAY_HINT),
@@ -214,6 +268,12 @@ def main():
         ("no compositor", [], wayland, 1, "",
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0"
          + NO_DISPLAY_HINT),
+        # Every Wayland plugin of Qt's is asked of the compositor alike.
+        *[(f"no compositor for {plugin}", [], dict(wayland, QT_QPA_PLATFORM=plugin), 1, "",
+           usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0"
+           + NO_DISPLAY_HINT)
+          for plugin in ("wayland-egl", "wayland-xcomposite-egl",
+                         "wayland-egl:option")],
         ("Wayland session, neither", [], {"XDG_SESSION_TYPE": "wayland",
                                           "XDG_RUNTIME_DIR": runtime}, 1, "",
          usage + f"no display: no Wayland compositor answers at {runtime}/wayland-0; "
@@ -255,6 +315,7 @@ def main():
     failures = []
     began = time.monotonic()
     failures += help_texts(program)
+    failures += killed_while_waiting(program)
     for what, args, env, status, out_start, err_line in cases:
         try:
             run = subprocess.run([program, *args], env=env, capture_output=True, text=True,
@@ -267,8 +328,12 @@ def main():
             problems.append(f"exit status {run.returncode}, expected {status}")
         if not run.stdout.startswith(out_start) or (not out_start and run.stdout):
             problems.append(f"standard output {run.stdout[:200]!r}")
-        expected_err = "" if err_line is None or err_line is QTS_OWN else err_line + "\n"
-        if err_line is not QTS_OWN and run.stderr != expected_err:
+        expected_err = "" if err_line is None else err_line + "\n"
+        if isinstance(err_line, OneLineStarting):
+            if not run.stderr.startswith(err_line) or run.stderr.count("\n") != 1:
+                problems.append(f"standard error {run.stderr[:400]!r}, expected one line "
+                                f"starting {err_line!r}")
+        elif run.stderr != expected_err:
             problems.append(f"standard error {run.stderr[:400]!r}, expected {expected_err!r}")
         if problems:
             failures.append(f"{what} ({' '.join(args)}): " + "; ".join(problems))

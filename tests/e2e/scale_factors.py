@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The real program at fractional scale factors and on odd X screens: after a run at 1.1 and
 at 1.3 the field on the screen equals, pixel for pixel, the same window after a full repaint;
-below 1 it warns and runs on; on an 8-bit screen it says so in one line, with status 1; with
-no file descriptors to spare for its display check it does not call the display missing.
+below 1 it warns and runs on; at a plain start it says nothing at all; a factor the window
+cannot be drawn at is refused in one line, with status 2; a window asked for larger than the
+screen is held to it; on an 8-bit screen it says so in one line, with status 1, and on a
+15-bit one it runs; with no file descriptors to spare for its display check it does not call
+the display missing.
 
 usage: scale_factors.py PROGRAM [SHOT_DIR]
 Only the Python standard library is used.
@@ -72,6 +75,42 @@ def below_one(session, program):
           f"no warning at QT_SCALE_FACTOR=0.9; the program said {log[-400:]!r}")
 
 
+def quiet_start(session, program):
+    """A plain start in a session as a desktop gives it (XDG_RUNTIME_DIR set), run and
+    closed: nothing on standard error, no warning of a scale factor among it."""
+    session.start_program(program, ["--start"], log_name="program-plain.log")
+    time.sleep(1)
+    session.alive()
+    session.stop(session.app)
+    log = session.log_text("program-plain.log")
+    check(log == "", f"a plain start wrote to standard error: {log[-400:]!r}")
+
+
+def screen_factor_refused(session, program):
+    """A factor that only Qt's sum of the settings makes too large: one line, status 2."""
+    env = dict(session.env, QT_SCREEN_SCALE_FACTORS="100")
+    run = subprocess.run([program], env=env, capture_output=True, text=True, timeout=30)
+    expected = ("simulationsfeld: the scale factor 100, from QT_SCREEN_SCALE_FACTORS=100, is one "
+                "the window cannot be drawn at: give settings for one from 0.5 to 48.5\n")
+    check(run.returncode == 2 and run.stderr == expected,
+          f"QT_SCREEN_SCALE_FACTORS=100: status {run.returncode}, said {run.stderr!r}, expected "
+          f"2 and {expected!r}")
+
+
+def held_to_screen(session, program):
+    """-geometry far beyond the screen: the window comes up no larger than the screen, and
+    the field fills it as it follows any size."""
+    session.start_program(program, ["-geometry", "100000x100000+0+0", "--start"],
+                          log_name="program-huge.log")
+    screen = [int(n) for n in session.screen.split("x")[:2]]
+    running = lambda s: s.count(is_red, 0, 0, *FIELD) > 500
+    shot = session.wait_for("huge", running, 10)
+    check([shot.width, shot.height] == screen,
+          f"asked for 100000 x 100000 on a {screen} screen, the window is "
+          f"{shot.width} x {shot.height}")
+    session.stop(session.app)
+
+
 def few_descriptors(session, program):
     """With file descriptors for the program but none to spare for its display check, the
     check does not claim that a working display is missing."""
@@ -100,6 +139,18 @@ def eight_bit(program, workdir):
           f"starting {expected!r}")
 
 
+def fifteen_bit(program, workdir):
+    """On a 15-bit true-colour screen, the least Qt paints on, the program runs."""
+    folder = os.path.join(workdir, "15-bit")
+    os.makedirs(folder)
+    with XSession(folder, screen="640x480x15") as session:
+        session.start_x()
+        session.start_program(program, ["--start"], log_name="program-15.log")
+        session.wait_for("15-bit-running", lambda s: s.count(is_red, 0, 0, *FIELD) > 500, 10)
+        session.alive()
+        session.stop(session.app)
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
@@ -110,10 +161,15 @@ def main():
         for factor in (1.1, 1.3):
             run_at(session, program, factor)
         below_one(session, program)
+        quiet_start(session, program)
+        screen_factor_refused(session, program)
+        held_to_screen(session, program)
         few_descriptors(session, program)
         eight_bit(program, session.workdir)
+        fifteen_bit(program, session.workdir)
 
-    logs = ("xvfb.log", "program-1.1.log", "program-1.3.log", "program-0.9.log")
+    logs = ("xvfb.log", "program-1.1.log", "program-1.3.log", "program-0.9.log",
+            "program-plain.log", "program-huge.log")
     return run_script("scale factor run", XSession, body, logs,
                       sys.argv[2] if len(sys.argv) == 3 else None)
 

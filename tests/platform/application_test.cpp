@@ -136,3 +136,15 @@ TEST(ApplicationDeathTest, ExitFromInsideTheMessageLoopEndsWithItsStatusAndNoCra
         },
         testing::ExitedWithCode(1), "");
 }
+
+// What Qt prints once it runs goes through the program's rules: the control characters of
+// outside input that Qt repeats are shown escaped, the rest of the line as Qt writes it.
+TEST(Application, QtsMessagesHaveTheirControlCharactersEscaped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Qt writes its messages to the debugger where no console is attached";
+#endif
+    testing::internal::CaptureStderr();
+    qWarning("a window named %s", "\x1b]0;owned\x07 \x1b[2J\xc2\x9f!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "a window named \\e]0;owned\\x07 \\e[2J\\xC2\\x9F!\n");
+}

@@ -10,6 +10,7 @@
 #include "platform/display_choice.h"
 #include "platform/echo_text.h"
 #include "platform/scale_factor.h"
+#include "platform/start_failure.h"
 
 namespace {
 
@@ -79,13 +80,19 @@ TEST(XDisplayProblem, NamesTheCauseOrNothingWhenTheDisplayWorksOrCouldNotBeCheck
     }
 }
 
-TEST(ScaleFactorProblem, RefusesWhatQtCannotUseAndNamesTheValue) {
-    for (const char* usable : {"1", "1.1", "0.5", " 2 ", "+1.5", "3e0", "", "  "}) {
-        EXPECT_EQ(ScaleFactorProblem(usable), std::nullopt) << '"' << usable << '"';
+TEST(ScaleFactorProblem, RefusesWhatQtCannotDrawTheWindowAtAndNamesTheValueAsGiven) {
+    // The window's own size: its longer side, 675, reaches 32767 device pixels at 48.5.
+    const TScaleFactorRange range = DrawableScaleFactors(675, 465);
+    EXPECT_EQ(range.smallest, 0.5);
+    EXPECT_EQ(range.largest, 32767.0 / 675);
+    for (const char* usable : {"1", "1.1", "0.5", " 2 ", "+1.5", "3e0", "48.5", "", "  "}) {
+        EXPECT_EQ(ScaleFactorProblem(usable, range), std::nullopt) << '"' << usable << '"';
     }
     const std::string positive =
         " is no scale factor Qt can use: give a positive number such as 1.5";
     const std::string word = " is not a number: give a scale factor such as 1.5";
+    const std::string outside =
+        " gives a scale factor the window cannot be drawn at: give one from 0.5 to 48.5";
     const struct {
         const char* value;
         std::string problem;
@@ -100,9 +107,76 @@ TEST(ScaleFactorProblem, RefusesWhatQtCannotUseAndNamesTheValue) {
         {"1,5", "QT_SCALE_FACTOR=1,5" + word},
         {"+-1", "QT_SCALE_FACTOR=+-1" + word},
         {"\x1b[2J", "QT_SCALE_FACTOR=\\e[2J" + word},
+        // Positive, and still no window: a pixel rounds away, or the window outgrows X11.
+        {"0.49", "QT_SCALE_FACTOR=0.49" + outside},
+        {"1e-5", "QT_SCALE_FACTOR=1e-5" + outside},
+        {"1e-300", "QT_SCALE_FACTOR=1e-300" + outside},
+        {"48.6", "QT_SCALE_FACTOR=48.6" + outside},
+        {"100", "QT_SCALE_FACTOR=100" + outside},
+        {"1e30", "QT_SCALE_FACTOR=1e30" + outside},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ScaleFactorProblem(c.value), c.problem) << '"' << c.value << '"';
+        EXPECT_EQ(ScaleFactorProblem(c.value, range), c.problem) << '"' << c.value << '"';
+    }
+
+    // QT_FONT_DPI: 96 dots per inch are a factor of 1; what Qt reads as no number it ignores.
+    for (const char* ignored : {"", "96", "48", "144", "4660", "0", "abc", "96.5"}) {
+        EXPECT_EQ(FontDpiProblem(ignored, range), std::nullopt) << '"' << ignored << '"';
+    }
+    for (const char* refused : {"47", "4661", "1000000000", "-96", "99999999999999999999"}) {
+        EXPECT_EQ(FontDpiProblem(refused, range), "QT_FONT_DPI=" + std::string(refused) + outside)
+            << '"' << refused << '"';
+    }
+
+    // The factor Qt worked out from all of them together.
+    EXPECT_EQ(ScreenScaleProblem(2, range, "QT_SCALE_FACTOR=2"), std::nullopt);
+    EXPECT_EQ(ScreenScaleProblem(100, range, "QT_SCALE_FACTOR=10, QT_FONT_DPI=960"),
+              "the scale factor 100, from QT_SCALE_FACTOR=10, QT_FONT_DPI=960, is one the window "
+              "cannot be drawn at: give settings for one from 0.5 to 48.5");
+    EXPECT_EQ(ScreenScaleProblem(0.25, range, ""),
+              "the scale factor 0.25, from the screen's DPI, is one the window cannot be drawn "
+              "at: give settings for one from 0.5 to 48.5");
+}
+
+TEST(StartFailureLine, SaysInOneLineWhyQtCouldNotStart) {
+    const std::string fatal =
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "wayland, xcb, offscreen.\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> earlier;
+        std::string fatal;
+        std::string line;
+    } cases[] = {
+        {"no such plugin, its name made safe",
+         {"Could not find the Qt platform plugin \"\x1b[2jjunk\" in \"\""},
+         fatal,
+         "Qt has no platform plugin \\e[2jjunk; it has wayland, xcb, offscreen"},
+        {"two of them, no list",
+         {"Could not find the Qt platform plugin \"a\" in \"\"",
+          "Could not find the Qt platform plugin \"b\x07\" in \"\""},
+         "no Qt platform plugin could be initialized.",
+         "Qt has no platform plugin a, b\\x07"},
+        {"one that could not start",
+         {"Failed to create wl_display (No such file or directory)",
+          "Could not load the Qt platform plugin \"wayland-egl\" in \"\" even though it was "
+          "found."},
+         fatal,
+         "no display: Qt's platform plugin wayland-egl could not start. It needs a desktop "
+         "session, or ssh -X."},
+        {"anything else: Qt's first line, without the advice",
+         {},
+         fatal,
+         "Qt could not start: This application failed to start because no Qt platform plugin "
+         "could be initialized."},
+        {"a fatal message of another kind",
+         {"unrelated"},
+         "Could not find DRM device!\x1b",
+         "Qt could not start: Could not find DRM device!\\e"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartFailureLine(c.earlier, c.fatal), c.line) << c.what;
     }
 }
 
@@ -121,7 +195,8 @@ TEST(EchoText, EscapesControlsAndBrokenUtf8AndCutsLongValues) {
         {std::string("\x00\x07\x7f", 3), "\\x00\\x07\\x7F"},
         {"\xC2\x9B"
          "2J",
-         "\\xC2\\x9B2J"},                     // C1 CSI
+         "\\xC2\\x9B2J"},                                                  // C1 CSI
+        {"\xC2\x80|\xC2\x9F|\xC2\xA0", "\\xC2\\x80|\\xC2\\x9F|\xC2\xA0"},  // the C1 range's ends
         {"\xFF\xC3", "\\xFF\\xC3"},           // not UTF-8, and cut short
         {"\xC0\xAF", "\\xC0\\xAF"},           // overlong
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate

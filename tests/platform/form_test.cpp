@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include "platform/label.h"
 #include "platform/panel.h"
 #include "platform/spin_edit.h"
+#include "platform/window_area.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -71,6 +73,42 @@ TEST(Form, IsASizeableWindowWithCaptionPositionAndClientSize) {
     EXPECT_EQ(form.ClientHeight(), 465);
     EXPECT_EQ(form.Widget()->minimumSize(), QSize(0, 0));
     EXPECT_EQ(form.Widget()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST(Form, IsHeldToTheScreenItsSizeOrPositionWouldLeave) {
+    struct Case {
+        const char* what;
+        TScreenBox frame;
+        TScreenBox held;
+    };
+    const TScreenBox area{0, 24, 1024, 744};  // below a panel 24 pixels high
+    const Case cases[] = {
+        {"fits", {196, 111, 675, 465}, {196, 111, 675, 465}},
+        {"fills it exactly", {0, 24, 1024, 744}, {0, 24, 1024, 744}},
+        {"too large", {0, 0, 100000, 100000}, {0, 24, 1024, 744}},
+        {"too wide, moved in", {900, 100, 2000, 300}, {0, 100, 1024, 300}},
+        {"sticks out right and below", {800, 700, 675, 465}, {349, 303, 675, 465}},
+        {"left of and above it", {-5000, -70, 675, 465}, {0, 24, 675, 465}},
+        {"at the ends of int",
+         {2147483647, -2147483647 - 1, 2147483647, 2147483647},
+         {0, 24, 1024, 744}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HoldWithin(c.frame, area), c.held) << c.what;
+    }
+
+    // A window asked for far larger than the screen (as -geometry or a scale factor asks)
+    // comes up no larger than the screen, its minimum size given up where it must be.
+    TForm form;
+    form.SetMinClientSize(337, 438);
+    form.SetClientSize(100000, 100000);
+    form.Show();
+    const QRect screen = form.Widget()->screen()->availableGeometry();
+    EXPECT_LE(form.Widget()->frameGeometry().width(), screen.width());
+    EXPECT_LE(form.Widget()->frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(form.Widget()->frameGeometry()));
+    EXPECT_EQ(form.MinClientWidth(), 337);
+    EXPECT_LE(form.MinClientHeight(), screen.height());
 }
 
 TEST(Form, AlignedControlsFollowTheClientArea) {

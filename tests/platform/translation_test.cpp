@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,4 +73,30 @@ TEST(Translation, GermanTextsAndNumbersAndQtsOwnTexts) {
     EXPECT_EQ(LocaleInteger(1234), "1,234");
     EXPECT_EQ(QCoreApplication::translate("QCommandLineParser", "Options:").toStdString(),
               "Options:");
+}
+
+// With no language forced, numbers are written as the system's locale writes them, which is
+// not always as its language does: under a French locale the texts are English (there is no
+// French translation) and the numbers French. The locale is read once a process: a new one.
+TEST(Translation, NumbersFollowTheSystemLocaleWhenNoLanguageIsForced) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes its locale from the user's settings, not the environment";
+#else
+    if (std::getenv("SIMULATIONSFELD_NO_REEXEC") != nullptr) {
+        GTEST_SKIP() << "needs a new process of the test program";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string french =
+        QLocale(QLocale::French, QLocale::France).toString(1234567).toStdString();
+    ASSERT_NE(french, "1,234,567");
+    ASSERT_EQ(setenv("LC_ALL", "fr_FR.UTF-8", 1), 0);
+    EXPECT_EXIT(
+        {
+            UseSystemLanguage();
+            const bool english = Translate("FieldDescription", "Running.") == "Running.";
+            std::exit(english && LocaleInteger(1234567) == french ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv("LC_ALL");
+#endif
 }
