@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QString>
 
-#include "platform/detail/qt_string.h"
+#include "platform/qt/control_part.h"
+#include "platform/qt/qt_string.h"
+#include "platform/qt/widget.h"
 
 namespace {
 
@@ -26,23 +28,28 @@ protected:
     }
 };
 
+PanelWidget* PanelOf(const TPanel& panel) {
+    return static_cast<PanelWidget*>(platform_qt::Widget(panel));
+}
+
 }  // namespace
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(parent->Widget())) {
+TPanel::TPanel(TWinControl* parent)
+    : TWinControl(parent, platform_qt::PartOf(new PanelWidget(platform_qt::Widget(*parent)))) {
     // A QFrame is a frame to a screen reader, which takes that for a window.
     SetAccessibleRole(TAccessibleRole::Grouping);
 }
 
 void TPanel::SetCaption(std::string_view caption) {
-    auto* panel = static_cast<PanelWidget*>(Widget());
+    PanelWidget* panel = PanelOf(*this);
     panel->caption = platform_detail::ToQString(caption);
     panel->update();
 }
 
 int TPanel::BevelWidth() const {
-    return static_cast<const PanelWidget*>(Widget())->frameWidth();
+    return PanelOf(*this)->frameWidth();
 }
 
 std::string TPanel::Caption() const {
-    return static_cast<const PanelWidget*>(Widget())->caption.toStdString();
+    return PanelOf(*this)->caption.toStdString();
 }

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dom.h"
 #include "platform/translation.h"
-#include "platform/translation_table.h"
+#include "platform/web/dom.h"
+#include "platform/web/translation_table.h"
 
 using platform_detail::TranslationTables;
 using platform_detail::TTranslatedText;

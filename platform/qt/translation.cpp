@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/detail/qt_string.h"
-#include "platform/detail/qt_translation.h"
+#include "platform/qt/qt_string.h"
+#include "platform/qt/qt_translation.h"
 
 namespace {
 

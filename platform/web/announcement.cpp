@@ -1,11 +1,13 @@
 #include "platform/announcement.h"
 
-#include "platform/dom.h"
+#include "platform/web/control_part.h"
+#include "platform/web/dom.h"
 
 // The page's status region (aria-live) says each message; the element of its own only holds
 // the last one, out of sight.
-TAnnouncement::TAnnouncement(TWinControl* parent) : TControl(parent, "span") {
-    sf_style(Element(), "display", "none");
+TAnnouncement::TAnnouncement(TWinControl* parent)
+    : TControl(parent, platform_web::PartOf(*this, parent, "span")) {
+    sf_style(Part().element, "display", "none");
 }
 
 void TAnnouncement::Announce(std::string_view message) {

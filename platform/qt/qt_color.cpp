@@ -1,4 +1,4 @@
-#include "platform/detail/qt_color.h"
+#include "platform/qt/qt_color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,6 +1,7 @@
 #pragma once
 // Every text of the page that is not the window's own (the window's captions and names come
-// from window/simulation_form.cpp, as on the desktop): one place, for the translations. Each is
+// from window/simulation_form.cpp, and the error messages from the application object, as on
+// the desktop): one place, for the translations. Each is
 // marked for lupdate here and translated where it is shown.
 
 #include "core/translatable.h"
@@ -12,8 +13,6 @@ namespace page_text {
 inline constexpr const char* kProgramName = "Simulationsfeld";
 /// The button that closes the error box.
 inline constexpr const char* kOk = TRANSLATABLE("ErrorBox", "OK");
-/// The message of an error that is no std::exception, as the desktop's.
-inline constexpr const char* kUnknownError = TRANSLATABLE("Error", "Unknown exception");
 /// The page's note for a browser without JavaScript. Never shown by the program: the shell
 /// has it in every language, filled in by scripts/translations.py shell from this context.
 inline constexpr const char* kNoScript = TRANSLATABLE("NoScript", "This page needs JavaScript.");

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QString>
 
-#include "platform/detail/qt_string.h"
+#include "platform/qt/control_part.h"
+#include "platform/qt/qt_string.h"
+#include "platform/qt/widget.h"
 
 namespace {
 
@@ -29,22 +31,27 @@ protected:
     }
 };
 
+LabelWidget* LabelOf(const TLabel& label) {
+    return static_cast<LabelWidget*>(platform_qt::Widget(label));
+}
+
 }  // namespace
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, new LabelWidget(parent->Widget())) {}
+TLabel::TLabel(TWinControl* parent)
+    : TControl(parent, platform_qt::PartOf(new LabelWidget(platform_qt::Widget(*parent)))) {}
 
 void TLabel::SetCaption(std::string_view caption) {
-    auto* label = static_cast<LabelWidget*>(Widget());
+    LabelWidget* label = LabelOf(*this);
     label->setText(platform_detail::ToQString(caption));
     label->FitCaption();
 }
 
 std::string TLabel::Caption() const {
-    return static_cast<const QLabel*>(Widget())->text().toStdString();
+    return LabelOf(*this)->text().toStdString();
 }
 
 void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     // Qt's buddy gives the relations; without an ampersand in the caption it makes no key.
-    static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
+    LabelOf(*this)->setBuddy(control != nullptr ? platform_qt::Widget(*control) : nullptr);
 }

@@ -1,4 +1,4 @@
-#include "platform/detail/event_watcher.h"
+#include "platform/qt/event_watcher.h"
 
 #include <utility>
 
