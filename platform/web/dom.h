@@ -3,6 +3,7 @@
 // calls back. Elements are handles, small integers; strings go as UTF-8.
 
 #include <string>
+#include <vector>
 
 extern "C" {
 int sf_create(const char* tag, int parent);
@@ -43,6 +44,19 @@ enum EventKind {
     kStepUp = 16,    // Up arrow
     kStepDown = 32,  // Down arrow
 };
+
+/// A string the page fills: up to `size` bytes into `buffer`, returning the whole length.
+template <typename Fill>
+std::string FromPage(Fill fill) {
+    char small[64];
+    const int length = fill(small, static_cast<int>(sizeof small));
+    if (length < static_cast<int>(sizeof small)) {
+        return std::string(small, static_cast<std::size_t>(length));
+    }
+    std::vector<char> large(static_cast<std::size_t>(length) + 1);
+    fill(large.data(), length + 1);
+    return std::string(large.data(), static_cast<std::size_t>(length));
+}
 
 /// A CSS length in pixels: "12px".
 inline std::string Px(int pixels) {

@@ -1,7 +1,5 @@
 #include "platform/spin_edit.h"
 
-#include <vector>
-
 #include "platform/web/control_part.h"
 #include "platform/web/dom.h"
 
@@ -104,14 +102,7 @@ TSpinEdit::TSpinEdit(TWinControl* parent)
 
 std::string TSpinEdit::Text() const {
     const int input = ImplOf(*this).input;
-    char small[64];
-    const int length = sf_value(input, small, sizeof small);
-    if (length < static_cast<int>(sizeof small)) {
-        return std::string(small, static_cast<std::size_t>(length));
-    }
-    std::vector<char> large(static_cast<std::size_t>(length) + 1);
-    sf_value(input, large.data(), length + 1);
-    return std::string(large.data(), static_cast<std::size_t>(length));
+    return FromPage([input](char* buffer, int size) { return sf_value(input, buffer, size); });
 }
 
 void TSpinEdit::SetText(std::string_view text) {

@@ -12,6 +12,7 @@
 #include "platform/web/dom.h"
 #include "platform/web/translation_table.h"
 
+using platform_detail::FromPage;
 using platform_detail::TranslationTables;
 using platform_detail::TTranslatedText;
 using platform_detail::TTranslationTable;
@@ -22,19 +23,6 @@ namespace {
 // before which numbers are plain digits.
 const TTranslationTable* table = nullptr;
 bool chosen = false;
-
-// A string the page fills: up to `size` bytes into `buffer`, returning the whole length.
-template <typename Fill>
-std::string FromPage(Fill fill) {
-    char small[64];
-    const int length = fill(small, static_cast<int>(sizeof small));
-    if (length < static_cast<int>(sizeof small)) {
-        return std::string(small, static_cast<std::size_t>(length));
-    }
-    std::vector<char> large(static_cast<std::size_t>(length) + 1);
-    fill(large.data(), length + 1);
-    return std::string(large.data(), static_cast<std::size_t>(length));
-}
 
 // `language` for the texts and the <html lang>, `numbers` (a locale's name, "de-AT") for the
 // numbers.
