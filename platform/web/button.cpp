@@ -33,9 +33,7 @@ TButton::TButton(TWinControl* parent)
     : TWinControl(parent, platform_backend::ControlPartPtr(new ButtonPart(*this, parent))) {}
 
 void TButton::SetCaption(std::string_view caption) {
-    CaptionPart& part = CaptionOf(*this);
-    part.caption = caption;
-    sf_text(part.element, part.caption.c_str());
+    CaptionOf(*this).SetCaption(caption);
 }
 
 std::string TButton::Caption() const {

@@ -29,9 +29,7 @@ TLabel::TLabel(TWinControl* parent)
     : TControl(parent, platform_backend::ControlPartPtr(new LabelPart(*this, parent))) {}
 
 void TLabel::SetCaption(std::string_view caption) {
-    CaptionPart& part = CaptionOf(*this);
-    part.caption = caption;
-    sf_text(part.element, part.caption.c_str());
+    CaptionOf(*this).SetCaption(caption);
 }
 
 std::string TLabel::Caption() const {

@@ -11,14 +11,12 @@ namespace {
 
 // A raised panel; its caption beneath the controls, seen by nobody.
 struct PanelPart final : CaptionPart {
-    PanelPart(TControl& panel, TWinControl* parent)
-        : CaptionPart(panel, parent, "div"), captionElement(sf_create("span", element)) {
+    PanelPart(TControl& panel, TWinControl* parent) : CaptionPart(panel, parent, "div") {
+        captionElement = sf_create("span", element);
         sf_attr(element, "class", "panel");
         sf_attr(captionElement, "class", "caption");
         sf_attr(captionElement, "aria-hidden", "true");
     }
-
-    int captionElement;
 };
 
 }  // namespace
@@ -29,9 +27,7 @@ TPanel::TPanel(TWinControl* parent)
 }
 
 void TPanel::SetCaption(std::string_view caption) {
-    auto& part = static_cast<PanelPart&>(Part());
-    part.caption = caption;
-    sf_text(part.captionElement, part.caption.c_str());
+    CaptionOf(*this).SetCaption(caption);
 }
 
 std::string TPanel::Caption() const {
