@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/application.h"
+#include "platform/qt/widget.h"
 #include "tests/platform/paint_recorder.h"
 #include "window/simulation_form.h"
 
@@ -35,7 +36,7 @@ OffscreenWindow::OffscreenWindow(int& argc, char** argv) {
                      TApplication::ExceptionMessage(error).c_str());
         std::exit(1);
     };
-    QWidget* field = SimulationForm->SimulationImage.Widget();
+    QWidget* field = platform_qt::Widget(SimulationForm->SimulationImage);
     new PaintWatcher(  // owned by the field
         field,
         [](const QPaintEvent& event) {

@@ -1,177 +1,43 @@
+// What every backend's application object shares: the forms it owns and the way every event
+// handler runs.
 #include "platform/application.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QMessageBox>
-#include <QString>
-#include <QTimer>
-#include <QWidget>
-#include <QtGlobal>
-
-#include <cstdlib>
 #include <optional>
 
-#include "platform/detail/qt_messages.h"
-#include "platform/detail/qt_string.h"
-#include "platform/detail/qt_translation.h"
-#include "platform/display.h"
 #include "platform/exception_text.h"
-#include "platform/form.h"
 #include "platform/translation.h"
 
 TApplication Application;
 
-namespace {
-
-// Qt must never see a C++ exception: the handlers the platform calls are guarded one by
-// one (CallHandler), and this catches whatever else escapes an event on its way back.
-class GuardedApplication final : public QApplication {
-public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (...) {
-            Application.HandleException(std::current_exception());
-            return false;
-        }
-    }
-};
-
-// Runs a function once, from the event loop, right after a window's first paint (and so after
-// the frame has gone to the window system), then goes.
-class FirstPaintWatcher final : public QObject {
-public:
-    FirstPaintWatcher(QWidget* window, std::function<void()> then)
-        : QObject(window), then_(std::move(then)) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && then_) {
-            QTimer::singleShot(0, parent(), std::move(then_));
-            then_ = nullptr;
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> then_;
-};
-
-// What the application object leaves to the end of the process (see ~TApplication). Plain
-// pointers in static storage are never destroyed, and the leak checker still reaches the
-// objects through them.
-std::vector<std::unique_ptr<TForm>>* leftForms = nullptr;
-QApplication* leftQtApplication = nullptr;
-
-}  // namespace
-
-TApplication::TApplication() = default;
-
-TApplication::~TApplication() {
-    if (qtApplication_ == nullptr && forms_.empty()) {
-        return;  // the way out through Finalize
-    }
-    // The program is ending through exit() without Finalize: Qt's X11 plugin calls it from
-    // inside the message loop when the display goes away. Static objects go in the reverse
-    // order of their construction, and Qt builds most of its own on first use, after this
-    // one: by now they are gone (the pointing devices, the accessibility cache), and a widget
-    // destroyed now reaches them. A handler registered with atexit once the Qt application
-    // exists does not help: the statics Qt builds later still go before it. So the forms and
-    // the Qt application are left to the end of the process, untouched, as a program that
-    // keeps them on main's stack leaves them; that is the way out Qt's exit() is made for.
-    leftForms = new std::vector<std::unique_ptr<TForm>>(std::move(forms_));
-    leftQtApplication = qtApplication_.release();
-    mainForm_ = nullptr;
+void RunHandler(const TNotifyEvent& handler) noexcept {
+    Application.CallHandler(handler);
 }
 
-void TApplication::Initialize(int& argc, char** argv) {
-    if (qtApplication_ == nullptr) {
-        KeepBrokenConnectionsFromKilling();
-        // A platform plugin that cannot start (no display, a server that refuses the
-        // connection) ends Qt's start in a fatal message, which Qt follows with an abort and a
-        // core dump: the program ends with one line and status 1 instead, as it does when
-        // the display goes away later.
-        platform_detail::InstallQtMessageRules(argc > 0 ? argv[0] : nullptr);
-        qtApplication_ = std::make_unique<GuardedApplication>(argc, argv);
-        platform_detail::EndQtStart();
-        platform_detail::InstallQtTranslations();  // the error box's buttons, for one
-    }
-}
-
-void TApplication::AddForm(std::unique_ptr<TForm> form) {
+void TApplication::AddForm(std::unique_ptr<TControl> form, TForm* asForm) {
     if (mainForm_ == nullptr) {
-        mainForm_ = form.get();
+        mainForm_ = asForm;
+        mainControl_ = form.get();
     }
     forms_.push_back(std::move(form));
 }
 
-void TApplication::Run() {
-    if (mainForm_ == nullptr || qtApplication_ == nullptr) {
-        return;
-    }
-    mainForm_->Show();
-    QApplication::exec();
-}
-
-void TApplication::Post(TNotifyEvent handler) {
-    if (qtApplication_ == nullptr) {
-        return;
-    }
-    QTimer::singleShot(0, qtApplication_.get(),
-                       [this, handler = std::move(handler)] { CallHandler(handler); });
-}
-
-void TApplication::SetIcon(std::string_view themeName, std::string_view fallback) {
-    if (qtApplication_ == nullptr) {
-        return;
-    }
-    // The theme's icon, when the program is installed where the desktop finds it, matches
-    // the menu entry; the fallback gives the window an icon wherever the program runs from.
-    auto apply = [theme = platform_detail::ToQString(themeName),
-                  file = platform_detail::ToQString(fallback)] {
-        QApplication::setWindowIcon(QIcon::fromTheme(theme, QIcon(file)));
-    };
-    if (mainForm_ == nullptr) {
-        apply();
-        return;
-    }
-    // Looking the icon up takes tens of milliseconds (the theme's directories, Qt's SVG
-    // engine), as long as opening the window itself: it waits until the main form has
-    // painted its first frame, and the window manager shows the icon a moment later.
-    new FirstPaintWatcher(mainForm_->Widget(), std::move(apply));
-}
-
-void TApplication::SetDesktopFileName(std::string_view name) {
-    QGuiApplication::setDesktopFileName(platform_detail::ToQString(name));
-}
-
-void TApplication::Finalize() {
+void TApplication::DestroyForms() {
     while (!forms_.empty()) {
         forms_.pop_back();
     }
     mainForm_ = nullptr;
-    qtApplication_.reset();
-}
-
-std::string TApplication::Title() const {
-    return QApplication::applicationName().toStdString();
+    mainControl_ = nullptr;
 }
 
 void TApplication::CallHandler(const TNotifyEvent& handler) noexcept {
-    if (!handler) {
-        return;
+    if (handler) {
+        try {
+            handler();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
     }
-    try {
-        handler();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    HandlerDone();
 }
 
 void TApplication::HandleException(const std::exception_ptr& error) noexcept {
@@ -182,27 +48,9 @@ void TApplication::HandleException(const std::exception_ptr& error) noexcept {
             ShowException(error);
         }
     } catch (...) {
-        // The error handler itself failed; there is nobody left to tell, and Qt must not
-        // see it.
+        // The error handler itself failed; there is nobody left to tell, and the backend
+        // must not see it.
     }
-}
-
-void TApplication::ShowException(const std::exception_ptr& error) {
-    if (showingError_ || qtApplication_ == nullptr) {
-        return;
-    }
-    // Reset on every way out of the box, an exception from Qt's allocation included.
-    struct ShowingError {
-        bool& flag;
-        explicit ShowingError(bool& f) : flag(f) { flag = true; }
-        ~ShowingError() { flag = false; }
-    } showing(showingError_);
-    QWidget* parent = QApplication::activeWindow();
-    if (parent == nullptr && mainForm_ != nullptr) {
-        parent = mainForm_->Widget();
-    }
-    QMessageBox::critical(parent, QString::fromStdString(Title()),
-                          QString::fromStdString(ExceptionMessage(error)));
 }
 
 std::string TApplication::ExceptionMessage(const std::exception_ptr& error) {

@@ -23,7 +23,4 @@ public:
     /// Clicks the button as the user would: when it is enabled, the focus moves to it and
     /// OnClick runs; a disabled button does nothing.
     void Click();
-
-private:
-    void Clicked();
 };

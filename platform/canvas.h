@@ -1,25 +1,37 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/color.h"
 #include "platform/pen.h"
+#include "platform/raster.h"
 
-class QImage;
-class QWidget;
+/// What a canvas draws on: a bitmap of the backend's, its pixels in the backend's order of
+/// bytes, and the surface that shows it.
+class TCanvasSurface {
+public:
+    /// The bitmap's pixels.
+    virtual raster::TPixelBuffer Pixels() = 0;
+    /// The pixel value of a colour; system colours as the backend shows them.
+    virtual std::uint32_t PixelOf(TColor color) const = 0;
+    /// The colour value of a pixel.
+    virtual TColor ColorOf(std::uint32_t pixel) const = 0;
+    /// A rectangle of the bitmap has changed: the surface shows it anew, and only it.
+    virtual void Changed(const raster::TPixelRect& rect) = 0;
 
-namespace raster {
-struct TInk;
-struct TPixelRect;
-}  // namespace raster
+protected:
+    ~TCanvasSurface() = default;
+};
 
 /// Drawing on a bitmap. A shape writes each pixel it covers once: with the pen where its
 /// outline (Pen.Width pixels wide, inside the bounding rectangle) covers the pixel, else with
 /// the brush, both in Pen.Mode. A pixel is covered when its centre lies in the shape. Pixels
-/// outside the bitmap are dropped. Every change asks the surface showing the bitmap to repaint the
-/// rectangle it touched, and only that.
+/// outside the bitmap are dropped. Every change asks the surface showing the bitmap to repaint
+/// the rectangle it touched, and only that.
 class TCanvas {
 public:
-    /// Draws on `bitmap` (QImage::Format_RGB32), repainting changes on `surface` if given.
-    TCanvas(QImage& bitmap, QWidget* surface);
+    /// Draws on the surface's bitmap.
+    explicit TCanvas(TCanvasSurface& surface) : surface_(surface) {}
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -45,10 +57,9 @@ public:
     static constexpr TColor clInvalidPixel = 0xFFFFFFFF;
 
 private:
-    // The pixel work is the rasteriser's (platform/raster.h), shared with the browser's canvas.
+    // The pixel work is the rasteriser's (platform/raster.h), the same for every backend.
     raster::TInk Ink() const;
     void Changed(const raster::TPixelRect& rect);
 
-    QImage& bitmap_;
-    QWidget* surface_;
+    TCanvasSurface& surface_;
 };

@@ -6,11 +6,6 @@
 #include <string_view>
 #include <vector>
 
-class QCommandLineParser;
-namespace platform_detail {
-class TQtTranslationScope;
-}
-
 /// The program's command line, read by Qt's conventions (QCommandLineParser) before the
 /// application object exists, so that --help, --version and a wrong option need no display.
 /// Besides the options added here it knows --help (-h), --version (-v) and, hidden from the
@@ -62,9 +57,10 @@ private:
     // 0 when standard output took all that was printed, else 1 after saying why.
     int Written() const;
 
-    // Qt's own texts in the program's language, from the constructor to the end of Parse.
-    std::unique_ptr<platform_detail::TQtTranslationScope> qtTexts_;
     std::string name_;
     std::string version_;
-    std::unique_ptr<QCommandLineParser> parser_;
+    // The backend's parser, and its own texts in the program's language from the
+    // constructor to the end of Parse.
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };

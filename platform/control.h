@@ -1,17 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/notify_event.h"
 
-class QWidget;
-
-namespace platform_detail {
-class EventWatcher;
-}
 class TWinControl;
+
+namespace platform_backend {
+// The backend's side of a control: its widget on the desktop, its element in the page. Each
+// backend declares it in its own folder (platform/qt/control_part.h, platform/web/...).
+struct ControlPart;
+struct ControlPartDeleter {
+    void operator()(ControlPart* part) const;
+};
+using ControlPartPtr = std::unique_ptr<ControlPart, ControlPartDeleter>;
+}  // namespace platform_backend
 
 /// How a control follows its parent's client area when the parent is resized.
 enum TAlign {
@@ -20,15 +26,17 @@ enum TAlign {
     alClient  ///< fills what the other aligned controls leave
 };
 
-/// What a screen reader reports a control as, where Qt would go by the widget's class.
+/// What a screen reader reports a control as, where the backend would go by the widget's or
+/// the element's kind.
 enum class TAccessibleRole {
-    Window,        ///< a top-level window (AT-SPI: frame)
+    Window,        ///< a top-level window (AT-SPI: frame), the page's main landmark
     Grouping,      ///< a group of controls (AT-SPI: panel)
     Image,         ///< a picture (AT-SPI: image)
     Notification,  ///< a message shown to the user (AT-SPI: notification)
 };
 
-/// A visible control: the adapter over one Qt widget, placed in a parent's client area.
+/// A visible control: the adapter over one widget of the desktop or one element of the page,
+/// placed in a parent's client area.
 class TControl {
 public:
     virtual ~TControl();
@@ -62,21 +70,25 @@ public:
     /// The parent control, nullptr for a form.
     TWinControl* Parent() const { return parent_; }
 
-    /// The Qt widget behind the control, for the platform layer and for tests.
-    QWidget* Widget() const { return widget_; }
+    /// The backend's side of the control, for the backend itself.
+    platform_backend::ControlPart& Part() const { return *part_; }
 
 protected:
-    /// Takes ownership of `widget`, which the constructor has made a child of the parent's
-    /// widget (or a top-level widget when `parent` is nullptr).
-    TControl(TWinControl* parent, QWidget* widget);
+    /// Takes ownership of `part`, which the backend has made inside the parent's (or as a
+    /// window of its own when `parent` is nullptr).
+    TControl(TWinControl* parent, platform_backend::ControlPartPtr part);
 
     /// Sets what a screen reader reports the control as; call it in the constructor, before
     /// a screen reader has asked.
     void SetAccessibleRole(TAccessibleRole role);
 
 private:
+    friend class TWinControl;
+    /// Moves and sizes the widget or element, without realigning anything.
+    void Place(int left, int top, int width, int height);
+
     TWinControl* parent_;
-    QWidget* widget_;
+    platform_backend::ControlPartPtr part_;
     TAlign align_ = alNone;
 };
 
@@ -103,13 +115,13 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
 
 protected:
-    TWinControl(TWinControl* parent, QWidget* widget);
+    TWinControl(TWinControl* parent, platform_backend::ControlPartPtr part);
 
     /// Lays out the aligned child controls in the client area: alRight first, in order of
     /// creation from the right edge inwards, then alClient in what is left.
     void AlignControls();
 
-    /// Chains the Qt focus order of this control's window after the TabOrder values.
+    /// Puts the backend's focus order of this control's window after the TabOrder values.
     void UpdateTabOrder();
 
     /// The first control of the tab order that can take the focus now, or nullptr.
@@ -121,10 +133,10 @@ protected:
 private:
     friend class TControl;
     void CollectTabStops(std::vector<TWinControl*>& stops) const;
+    /// Whether the control is visited by Tab at all.
+    bool TabStop() const;
 
-    std::vector<TControl*> controls_;               // children, in order of creation
-    platform_detail::EventWatcher* resizeWatcher_;  // owned by the widget; removed before this goes
-    platform_detail::EventWatcher* focusWatcher_;   // the same
+    std::vector<TControl*> controls_;  // children, in order of creation
     int tabOrder_ = 0;
     bool aligning_ = false;
 };

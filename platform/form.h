@@ -9,9 +9,9 @@
 #include "platform/font.h"
 #include "platform/notify_event.h"
 
-/// A top-level window that holds controls. Its OnCreate fires once the window and all its
-/// controls exist: AfterConstruction fires it, which TApplication::CreateForm and MakeForm
-/// call right after the derived class's constructor.
+/// A top-level window (in the browser, the page's one window) that holds controls. Its OnCreate
+/// fires once the window and all its controls exist: AfterConstruction fires it, which
+/// TApplication::CreateForm and MakeForm call right after the derived class's constructor.
 class TForm : public TWinControl {
 public:
     TForm();
@@ -38,8 +38,8 @@ public:
 
     /// Sizes the client area, the part the controls fill, in pixels.
     void SetClientSize(int width, int height);
-    int ClientWidth() const;   ///< in pixels
-    int ClientHeight() const;  ///< in pixels
+    int ClientWidth() const { return Width(); }    ///< in pixels
+    int ClientHeight() const { return Height(); }  ///< in pixels
 
     /// The smallest client area the window can be sized to, in pixels; the window manager
     /// gets it as the window's minimum size hint.
@@ -50,8 +50,8 @@ public:
     /// Shows the window.
     void Show();
 
-    /// Device pixels per pixel of the window's screen (Qt's scale factor, 1 on a plain
-    /// screen), as Qt draws the window.
+    /// Device pixels per pixel of the window's screen (1 on a plain screen), as the window is
+    /// drawn.
     double ScaleFactor() const;
 
     /// Closes the window; closing the main form ends the message loop.
@@ -59,9 +59,6 @@ public:
 
     /// The control that has the keyboard focus in this window, or nullptr.
     TWinControl* ActiveControl();
-
-private:
-    platform_detail::EventWatcher* closeWatcher_;  // owned by the widget
 };
 
 /// Creates a form of the given class outside the application's list (tests use it) and

@@ -3,11 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "platform/canvas.h"
 #include "platform/control.h"
 #include "platform/notify_event.h"
-
-class QImage;
-class TCanvas;
 
 /// A control that shows a bitmap from its top-left corner, unscaled, and repaints itself from
 /// it. The bitmap is created at the control's size, white, the first time Canvas is used;
@@ -30,18 +28,20 @@ public:
     static std::pair<int, int> MaxBitmapSize();
 
     /// Whether the bitmap exists yet.
-    bool HasBitmap() const { return bitmap_ != nullptr; }
+    bool HasBitmap() const { return canvas_ != nullptr; }
     int BitmapWidth() const;   ///< in pixels, 0 before the bitmap exists
     int BitmapHeight() const;  ///< in pixels, 0 before the bitmap exists
-
-    /// The bitmap, nullptr before it exists; for the platform layer and for tests.
-    const QImage* Bitmap() const { return bitmap_.get(); }
 
     /// Run after the control's size has changed, the window being resized included.
     TNotifyEvent OnResize;
 
+    /// The backend's side of the image: its part of the control.
+    struct Impl;
+
 private:
-    platform_detail::EventWatcher* resizeWatcher_;  // owned by the widget; removed before this goes
-    std::unique_ptr<QImage> bitmap_;
+    /// Gives the backend's bitmap the size (already within MaxBitmapSize), making it white
+    /// at first; returns what the canvas draws on.
+    TCanvasSurface& ResizeBitmap(int width, int height);
+
     std::unique_ptr<TCanvas> canvas_;
 };

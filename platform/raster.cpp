@@ -180,4 +180,15 @@ TPixelRect Ellipse(const TPixelBuffer& buffer, int x1, int y1, int x2, int y2, c
     return Draw<EllipseRows>(buffer, x1, y1, x2, y2, ink);
 }
 
+void CopyOverlap(const TPixelBuffer& from, const TPixelBuffer& to) {
+    const int rows = std::min(from.height, to.height);
+    const int columns = std::min(from.width, to.width);
+    if (rows <= 0 || columns <= 0) {
+        return;
+    }
+    for (int y = 0; y < rows; ++y) {
+        std::copy_n(from.pixels + y * from.stride, columns, to.pixels + y * to.stride);
+    }
+}
+
 }  // namespace raster

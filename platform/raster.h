@@ -49,6 +49,9 @@ TPixelRect Rectangle(const TPixelBuffer& buffer, int x1, int y1, int x2, int y2,
 /// its centre lies in the ellipse.
 TPixelRect Ellipse(const TPixelBuffer& buffer, int x1, int y1, int x2, int y2, const TInk& ink);
 
+/// Copies the pixels that both buffers have, from the top-left corner, from `from` to `to`.
+void CopyOverlap(const TPixelBuffer& from, const TPixelBuffer& to);
+
 /// Whether (x, y) is a pixel of the buffer.
 inline bool Contains(const TPixelBuffer& buffer, int x, int y) {
     return x >= 0 && y >= 0 && x < buffer.width && y < buffer.height;

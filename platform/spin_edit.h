@@ -30,10 +30,10 @@ public:
 
     /// The lower bound of the range.
     int MinValue() const { return range_.minValue; }
-    void SetMinValue(int minValue) { range_.minValue = minValue; }
+    void SetMinValue(int minValue);
     /// The upper bound of the range.
     int MaxValue() const { return range_.maxValue; }
-    void SetMaxValue(int maxValue) { range_.maxValue = maxValue; }
+    void SetMaxValue(int maxValue);
 
     /// The text as shown and typed.
     std::string Text() const;
@@ -44,14 +44,15 @@ public:
     /// holds none.
     static std::optional<int> ParseInteger(std::string_view text);
 
-private:
-    class Box;
-    friend class Box;
-    class Accessible;
+    /// The backend's side of the spin edit.
+    struct Impl;
 
-    void StepBy(int steps);
-    void ClampText();  // on losing the focus
+private:
+    friend struct Impl;
+
+    void StepBy(int steps);  // the arrows, Up and Down
+    void ClampText();        // on losing the focus
+    void RangeChanged();     // tells a screen reader of the new range
 
     platform_detail::IntegerRange range_;
-    int announcedValue_ = 0;  // the value a screen reader last heard of
 };

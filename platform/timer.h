@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/notify_event.h"
 
-class QTimer;
 class TControl;
 
-/// A precise timer that runs OnTimer every Interval milliseconds while it is enabled.
+/// A precise timer that runs OnTimer every Interval milliseconds while it is enabled. It
+/// starts disabled, with an interval of 1000 ms.
 class TTimer {
 public:
     /// A timer owned by `owner` (its form); nullptr for a timer of its own.
@@ -27,9 +29,13 @@ public:
     /// Run on each timer event.
     TNotifyEvent OnTimer;
 
-    /// The Qt timer behind it, for tests.
-    QTimer* Timer() const { return timer_; }
+    /// The backend's side of the timer, for the backend itself.
+    struct Impl;
+    Impl& Part() const { return *impl_; }
 
 private:
-    QTimer* timer_;
+    void Start();
+    void Stop();
+
+    std::unique_ptr<Impl> impl_;
 };

@@ -120,7 +120,7 @@ def write_table(out, ts_files):
             "    return kTables;", "}"] if tables else [
             "std::span<const TTranslationTable> TranslationTables() {", "    return {};", "}"]
     lines = ["// Made from translations/simulationsfeld_*.ts by scripts/translations.py table:",
-             "// edit the .ts files, not this.", '#include "platform/translation_table.h"', "",
+             "// edit the .ts files, not this.", '#include "platform/web/translation_table.h"', "",
              "namespace platform_detail {", "", *body, "", "}  // namespace platform_detail", ""]
     pathlib.Path(out).write_text("\n".join(lines), encoding="utf-8")
 

@@ -17,6 +17,7 @@
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/form.h"
+#include "platform/qt/widget.h"
 #include "qt_test_support.h"
 
 TEST(ErrorHandler, AnExceptionEscapingAHandlerIsReportedAndTheProgramGoesOn) {
@@ -42,9 +43,9 @@ TEST(ErrorHandler, CatchesAClickHandlerDeliveredByQtAndTheButtonWorksOn) {
             throw std::runtime_error("first click failed");
         }
     };
-    ASSERT_TRUE(ShowActive(form.Widget()));
-    QTest::mouseClick(button.Widget(), Qt::LeftButton);
-    QTest::mouseClick(button.Widget(), Qt::LeftButton);
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
+    QTest::mouseClick(platform_qt::Widget(button), Qt::LeftButton);
+    QTest::mouseClick(platform_qt::Widget(button), Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(errors.messages, std::vector<std::string>{"first click failed"});
 }
@@ -116,7 +117,7 @@ TEST(Application, CreateFormMakesTheMainFormAndRunEndsWhenItIsClosed) {
 
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        shown = form->Widget()->isVisible();
+        shown = platform_qt::Widget(*form)->isVisible();
         second->Show();  // another open window does not keep the loop going
         form->Close();
     });

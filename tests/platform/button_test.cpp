@@ -10,6 +10,7 @@
 
 #include "platform/button.h"
 #include "platform/form.h"
+#include "platform/qt/widget.h"
 #include "platform/spin_edit.h"
 #include "qt_test_support.h"
 
@@ -41,7 +42,7 @@ struct ButtonOnForm : testing::TestWithParam<Way> {
 
     // Clicks the button the given way; the keyboard way needs the focus on it first.
     void Click(Way way) {
-        QWidget* widget = button.Widget();
+        QWidget* widget = platform_qt::Widget(button);
         switch (way) {
             case Way::Mouse:
                 QTest::mouseClick(widget, Qt::LeftButton);
@@ -71,28 +72,28 @@ struct ButtonOnForm : testing::TestWithParam<Way> {
 }  // namespace
 
 TEST_P(ButtonOnForm, AnEnabledButtonTakesTheFocusBeforeItsHandlerRuns) {
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
     EXPECT_EQ(button.Caption(), "Start");
-    spinEdit.Widget()->setFocus();
+    platform_qt::Widget(spinEdit)->setFocus();
     spinEdit.SetText("900");
     Click(GetParam());
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(focusInHandler, button.Widget());
+    EXPECT_EQ(focusInHandler, platform_qt::Widget(button));
     if (GetParam() != Way::SpaceKey) {  // by the keyboard the focus had left before
         EXPECT_EQ(textInHandler, "521");
     }
 }
 
 TEST_P(ButtonOnForm, ADisabledButtonTakesNeitherTheClickNorTheFocus) {
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
     button.SetEnabled(false);
     EXPECT_FALSE(button.Enabled());
-    spinEdit.Widget()->setFocus();
+    platform_qt::Widget(spinEdit)->setFocus();
     spinEdit.SetText("900");
     Click(GetParam());
     EXPECT_EQ(clicks, 0);
     if (GetParam() != Way::SpaceKey) {
-        EXPECT_EQ(QApplication::focusWidget(), spinEdit.Widget());
+        EXPECT_EQ(QApplication::focusWidget(), platform_qt::Widget(spinEdit));
         EXPECT_EQ(spinEdit.Text(), "900");
     }
     button.SetEnabled(true);

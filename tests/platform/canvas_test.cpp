@@ -33,7 +33,8 @@ struct Coverage {
 
 Coverage CoverageOf(const QRect& shape, int width, int height) {
     QImage bitmap = Bitmap(width, height, clWhite);
-    TCanvas canvas(bitmap, nullptr);
+    CanvasOn on(bitmap);
+    TCanvas& canvas = on.canvas;
     BallPen(canvas);
     canvas.Ellipse(shape.left(), shape.top(), shape.right() + 1, shape.bottom() + 1);
     Coverage coverage;
@@ -90,7 +91,8 @@ TEST_P(CanvasNotXor, ColourTable) {
     const QRect shape(6, 6, 30, 30);
     const Coverage disc = CoverageOf(shape, 42, 42);
     QImage bitmap = Bitmap(42, 42, c.before);
-    TCanvas canvas(bitmap, nullptr);
+    CanvasOn on(bitmap);
+    TCanvas& canvas = on.canvas;
     BallPen(canvas);
     canvas.Ellipse(6, 6, 36, 36);
     for (int y = 0; y < 42; ++y) {
@@ -134,7 +136,8 @@ TEST(Canvas, DrawingAnEllipseTwiceRestoresTheBitmapBitForBitAlsoWhereItIsClipped
         SCOPED_TRACE(c.name);
         // A busy field: white, a black frame, trail dots, another disc.
         QImage bitmap = Bitmap(128, 120, clWhite);
-        TCanvas canvas(bitmap, nullptr);
+        CanvasOn on(bitmap);
+        TCanvas& canvas = on.canvas;
         canvas.Pen.Width = 5;
         canvas.Rectangle(0, 0, 128, 120);
         for (int i = 0; i < 120; i += 3) {
@@ -150,7 +153,8 @@ TEST(Canvas, DrawingAnEllipseTwiceRestoresTheBitmapBitForBitAlsoWhereItIsClipped
     // Corners at the ends of int: no overflow, and still undone by the second drawing.
     const int farLeft = -2147483647 - 1, farRight = 2147483647;
     QImage bitmap = Bitmap(128, 120, clWhite);
-    TCanvas canvas(bitmap, nullptr);
+    CanvasOn on(bitmap);
+    TCanvas& canvas = on.canvas;
     BallPen(canvas);
     canvas.Ellipse(farLeft, 40, farRight, 60);
     EXPECT_FALSE(bitmap == Bitmap(128, 120, clWhite));
@@ -189,7 +193,8 @@ TEST(Canvas, AnEllipseCoversEveryPixelWhoseCentreLiesInsideIt) {
                           {45, 32, 2}, {33, 9, 5}, {9, 33, 5}, {61, 3, 1}, {6, 6, 0}, {13, 4, 0}};
     for (const Case& c : cases) {
         QImage bitmap = Bitmap(c.width + 6, c.height + 6, clWhite);
-        TCanvas canvas(bitmap, nullptr);
+        CanvasOn on(bitmap);
+        TCanvas& canvas = on.canvas;
         canvas.Pen.Width = c.pen;
         canvas.Pen.Style = c.pen > 0 ? psSolid : psClear;
         canvas.Pen.Mode = pmCopy;
@@ -231,7 +236,8 @@ TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
     };
     for (const Case& c : cases) {
         QImage bitmap = Bitmap(40, 30, clRed);
-        TCanvas canvas(bitmap, nullptr);
+        CanvasOn on(bitmap);
+        TCanvas& canvas = on.canvas;
         canvas.Pen.Width = 5;
         canvas.Pen.Mode = pmCopy;
         canvas.Brush.Color = clWhite;
@@ -251,7 +257,8 @@ TEST(Canvas, CopyRectangleHasAFrameAsWideAsThePenInsideItsBounds) {
 
 TEST(Canvas, ClearStylesLeaveOutTheirPart) {
     QImage bitmap = Bitmap(40, 40, clWhite);
-    TCanvas canvas(bitmap, nullptr);
+    CanvasOn on(bitmap);
+    TCanvas& canvas = on.canvas;
     canvas.Brush.Color = clRed;
     canvas.Brush.Style = bsClear;
     canvas.Pen.Width = 2;
@@ -267,7 +274,8 @@ TEST(Canvas, ClearStylesLeaveOutTheirPart) {
 
 TEST(Canvas, PixelsAreWrittenDirectlyAndDroppedOutsideTheBitmap) {
     QImage bitmap = Bitmap(10, 8, clRed);
-    TCanvas canvas(bitmap, nullptr);
+    CanvasOn on(bitmap);
+    TCanvas& canvas = on.canvas;
     canvas.Pen.Mode = pmNotXor;  // does not apply to pixel writes
     canvas.SetPixel(3, 4, clBlack);
     EXPECT_EQ(canvas.Pixel(3, 4), clBlack);
@@ -290,8 +298,10 @@ TEST(Canvas, PixelsAreWrittenDirectlyAndDroppedOutsideTheBitmap) {
 TEST(Canvas, CornersMayComeInAnyOrderAndAnEmptyShapeDrawsNothing) {
     QImage forward = Bitmap(50, 50, clWhite);
     QImage backward = forward.copy();
-    TCanvas a(forward, nullptr);
-    TCanvas b(backward, nullptr);
+    CanvasOn onForward(forward);
+    CanvasOn onBackward(backward);
+    TCanvas& a = onForward.canvas;
+    TCanvas& b = onBackward.canvas;
     BallPen(a);
     BallPen(b);
     a.Ellipse(5, 8, 40, 45);

@@ -18,6 +18,7 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/qt/widget.h"
 #include "platform/spin_edit.h"
 #include "platform/window_area.h"
 #include "qt_test_support.h"
@@ -67,12 +68,12 @@ TEST(Form, IsASizeableWindowWithCaptionPositionAndClientSize) {
     form.SetPosition(196, 111);
     form.SetClientSize(675, 465);
     EXPECT_EQ(form.Caption(), "Simulationsfeld");
-    EXPECT_TRUE(form.Widget()->isWindow());
-    EXPECT_EQ(form.Widget()->pos(), QPoint(196, 111));
+    EXPECT_TRUE(platform_qt::Widget(form)->isWindow());
+    EXPECT_EQ(platform_qt::Widget(form)->pos(), QPoint(196, 111));
     EXPECT_EQ(form.ClientWidth(), 675);
     EXPECT_EQ(form.ClientHeight(), 465);
-    EXPECT_EQ(form.Widget()->minimumSize(), QSize(0, 0));
-    EXPECT_EQ(form.Widget()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(platform_qt::Widget(form)->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(platform_qt::Widget(form)->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TEST(Form, IsHeldToTheScreenItsSizeOrPositionWouldLeave) {
@@ -103,10 +104,10 @@ TEST(Form, IsHeldToTheScreenItsSizeOrPositionWouldLeave) {
     form.SetMinClientSize(337, 438);
     form.SetClientSize(100000, 100000);
     form.Show();
-    const QRect screen = form.Widget()->screen()->availableGeometry();
-    EXPECT_LE(form.Widget()->frameGeometry().width(), screen.width());
-    EXPECT_LE(form.Widget()->frameGeometry().height(), screen.height());
-    EXPECT_TRUE(screen.contains(form.Widget()->frameGeometry()));
+    const QRect screen = platform_qt::Widget(form)->screen()->availableGeometry();
+    EXPECT_LE(platform_qt::Widget(form)->frameGeometry().width(), screen.width());
+    EXPECT_LE(platform_qt::Widget(form)->frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(platform_qt::Widget(form)->frameGeometry()));
     EXPECT_EQ(form.MinClientWidth(), 337);
     EXPECT_LE(form.MinClientHeight(), screen.height());
 }
@@ -123,19 +124,20 @@ TEST(Form, AlignedControlsFollowTheClientArea) {
     panel.SetAlign(alRight);
     free.SetBounds(3, 4, 20, 13);
 
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
     struct Size {
         int width, height;
     };
     for (const Size client : {Size{675, 465}, Size{900, 600}, Size{300, 200}, Size{100, 50}}) {
         SCOPED_TRACE(client.width);
-        form.Widget()->resize(client.width, client.height);  // as the user resizes it
+        platform_qt::Widget(form)->resize(client.width, client.height);  // as the user resizes it
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.ClientWidth() == client.width; }));
         QApplication::processEvents();
-        EXPECT_EQ(panel.Widget()->geometry(), QRect(client.width - 115, 0, 115, client.height));
-        EXPECT_EQ(field.Widget()->geometry(),
+        EXPECT_EQ(platform_qt::Widget(panel)->geometry(),
+                  QRect(client.width - 115, 0, 115, client.height));
+        EXPECT_EQ(platform_qt::Widget(field)->geometry(),
                   QRect(0, 0, std::max(client.width - 115, 0), client.height));
-        EXPECT_EQ(free.Widget()->pos(), QPoint(3, 4));
+        EXPECT_EQ(platform_qt::Widget(free)->pos(), QPoint(3, 4));
     }
 }
 
@@ -144,11 +146,11 @@ TEST(Form, ALabelFollowsItsCaptionInTheFontItInheritsFromItsPlace) {
     TLabel label(&form);
     label.SetBounds(15, 28, 8, 13);
     label.SetCaption("Vx:");
-    const QSize designed = label.Widget()->sizeHint();
+    const QSize designed = platform_qt::Widget(label)->sizeHint();
     EXPECT_EQ(QSize(label.Width(), label.Height()), designed);
     form.SetFont(TFont{"MS Sans Serif", -33, clWindowText});  // three times the designed
     EXPECT_GT(label.Width(), designed.width());
-    EXPECT_EQ(QSize(label.Width(), label.Height()), label.Widget()->sizeHint());
+    EXPECT_EQ(QSize(label.Width(), label.Height()), platform_qt::Widget(label)->sizeHint());
     EXPECT_EQ(QPoint(label.Left(), label.Top()), QPoint(15, 28));
 }
 
@@ -172,10 +174,11 @@ TEST(Form, TabOrderFollowsTheTabOrderValuesAndTheFirstStopHasTheFocus) {
     d.SetTabOrder(4);
     d.SetEnabled(false);
     form.AfterConstruction();
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
 
-    const std::vector<QWidget*> expected{c.Widget(), a.Widget(), e.Widget(), b.Widget(),
-                                         c.Widget()};
+    const std::vector<QWidget*> expected{platform_qt::Widget(c), platform_qt::Widget(a),
+                                         platform_qt::Widget(e), platform_qt::Widget(b),
+                                         platform_qt::Widget(c)};
     std::vector<QWidget*> visited{QApplication::focusWidget()};
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -13,7 +13,8 @@
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/image.h"
-#include "platform/detail/qt_aligned_drawing.h"
+#include "platform/qt/qt_aligned_drawing.h"
+#include "platform/qt/widget.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ImageOnForm, ShowsTheBitmapFromTheTopLeftUnscaled) {
     canvas.SetPixel(119, 89, 0x00FF00);
     image.SetBounds(10, 20, 160, 120);  // the control grows past the bitmap
 
-    const QImage shown = image.Widget()->grab().toImage();
+    const QImage shown = platform_qt::Widget(image)->grab().toImage();
     EXPECT_EQ(ColorAt(shown, 0, 0), clBlack);  // the 1-pixel outline
     EXPECT_EQ(ColorAt(shown, 5, 5), clRed);
     EXPECT_EQ(ColorAt(shown, 10, 10), clWhite);
@@ -96,9 +97,9 @@ TEST_F(ImageOnForm, ShowsTheBitmapFromTheTopLeftUnscaled) {
 
 TEST_F(ImageOnForm, ACanvasChangeRepaintsOnlyTheRectangleItTouched) {
     TCanvas& canvas = image.Canvas();
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
     QApplication::processEvents();
-    PaintRecorder recorder(image.Widget());
+    PaintRecorder recorder(platform_qt::Widget(image));
 
     canvas.Pen.Mode = pmNotXor;
     canvas.Ellipse(20, 30, 50, 60);

@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/label.h"
+#include "platform/qt/widget.h"
 
 bool ShowActive(QWidget* window) {
     window->show();
@@ -28,7 +29,7 @@ TColor ColorAt(const QImage& bitmap, int x, int y) {
 }
 
 QAccessibleInterface* AccessibleOf(const TControl& control) {
-    return QAccessible::queryAccessibleInterface(control.Widget());
+    return QAccessible::queryAccessibleInterface(platform_qt::Widget(control));
 }
 
 void ExpectLabelOf(const TLabel& label, const TControl& control) {

@@ -10,10 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/color.h"
+#include "platform/qt/bitmap_surface.h"
 
 class TControl;
 class TLabel;
+
+/// A canvas on a bitmap of the test's own, shown nowhere.
+struct CanvasOn {
+    explicit CanvasOn(QImage& bitmap) : surface(bitmap, nullptr), canvas(surface) {}
+    CanvasOn(const CanvasOn&) = delete;
+    CanvasOn& operator=(const CanvasOn&) = delete;
+
+    platform_qt::BitmapSurface surface;
+    TCanvas canvas;
+};
 
 /// Shows a window and makes it the active one, so that focus moves send their events.
 /// Returns false when the platform did not activate it.

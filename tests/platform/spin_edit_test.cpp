@@ -19,6 +19,7 @@
 
 #include "platform/button.h"
 #include "platform/form.h"
+#include "platform/qt/widget.h"
 #include "platform/spin_edit.h"
 #include "qt_test_support.h"
 
@@ -53,7 +54,7 @@ struct SpinEditOnForm : testing::Test {
         form.AfterConstruction();
     }
 
-    QWidget* Box() const { return spinEdit.Widget(); }
+    QWidget* Box() const { return platform_qt::Widget(spinEdit); }
     QLineEdit* Edit() const { return Box()->findChild<QLineEdit*>(); }
     // What a screen reader reads and writes.
     QAccessibleInterface* Accessible() const {
@@ -135,7 +136,7 @@ TEST_F(SpinEditOnForm, SettingTheValueClamps) {
 }
 
 TEST_F(SpinEditOnForm, ClickingAnEnabledButtonClampsAnIntegerBeforeTheHandlerRuns) {
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
     struct Case {
         const char* typed;
         const char* after;
@@ -154,30 +155,30 @@ TEST_F(SpinEditOnForm, ClickingAnEnabledButtonClampsAnIntegerBeforeTheHandlerRun
         TypeOver(c.typed);
         ASSERT_EQ(spinEdit.Text(), c.typed);  // typing is never refused
         clicks = 0;
-        QTest::mouseClick(enabledButton.Widget(), Qt::LeftButton);
+        QTest::mouseClick(platform_qt::Widget(enabledButton), Qt::LeftButton);
         EXPECT_EQ(clicks, 1);
         EXPECT_EQ(textSeenByHandler, c.after) << "typed \"" << c.typed << '"';
         EXPECT_EQ(spinEdit.Text(), c.after);
-        EXPECT_EQ(QApplication::focusWidget(), enabledButton.Widget());
+        EXPECT_EQ(QApplication::focusWidget(), platform_qt::Widget(enabledButton));
     }
 }
 
 TEST_F(SpinEditOnForm, ClickingADisabledButtonLeavesTheTextUntilTheFocusMoves) {
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
     TypeOver("900");
-    QTest::mouseClick(disabledButton.Widget(), Qt::LeftButton);
+    QTest::mouseClick(platform_qt::Widget(disabledButton), Qt::LeftButton);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(QApplication::focusWidget(), Box());
     EXPECT_EQ(spinEdit.Text(), "900");
     EXPECT_EQ(spinEdit.Value(), 900);
 
     QTest::keyClick(Box(), Qt::Key_Tab);  // the focus leaves by the keyboard
-    EXPECT_EQ(QApplication::focusWidget(), enabledButton.Widget());
+    EXPECT_EQ(QApplication::focusWidget(), platform_qt::Widget(enabledButton));
     EXPECT_EQ(spinEdit.Text(), "521");
 }
 
 TEST_F(SpinEditOnForm, ArrowsAndUpDownKeysStepByOneAndClamp) {
-    ASSERT_TRUE(ShowActive(form.Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));
     Box()->setFocus();
     struct Case {
         const char* text;
@@ -297,15 +298,15 @@ TEST_F(SpinEditOnForm, TextWrittenWithoutTheFocusStaysUntilCommitValueClampsIt) 
 }
 
 TEST_F(SpinEditOnForm, FocusArrivingOtherThanByAClickSelectsTheText) {
-    ASSERT_TRUE(ShowActive(form.Widget()));  // the window opens with the focus here
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(form)));  // the window opens with the focus here
     ASSERT_EQ(QApplication::focusWidget(), Box());
     EXPECT_EQ(Edit()->selectedText(), "100");
     QTest::keyClick(Box(), Qt::Key_5);  // typing replaces it
     EXPECT_EQ(spinEdit.Text(), "5");
 
     QTest::keyClick(Box(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), enabledButton.Widget());
-    QTest::keyClick(enabledButton.Widget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), platform_qt::Widget(enabledButton));
+    QTest::keyClick(platform_qt::Widget(enabledButton), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), Box());
     EXPECT_EQ(Edit()->selectedText(), "5");
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/form.h"
+#include "platform/qt/widget.h"
 #include "platform/timer.h"
 #include "qt_test_support.h"
 
@@ -14,8 +15,8 @@ TEST(Timer, StartsOffAsAPreciseTimerOwnedByItsForm) {
     TTimer timer(&form);
     EXPECT_FALSE(timer.Enabled());
     EXPECT_EQ(timer.Interval(), 1000);
-    EXPECT_EQ(timer.Timer()->timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(timer.Timer()->parent(), form.Widget());
+    EXPECT_EQ(platform_qt::Timer(timer)->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(platform_qt::Timer(timer)->parent(), platform_qt::Widget(form));
     timer.SetInterval(50);
     EXPECT_EQ(timer.Interval(), 50);
     EXPECT_FALSE(timer.Enabled());
@@ -27,16 +28,17 @@ TEST(Timer, EnablingARunningTimerKeepsItsRhythmAndDisablingStopsIt) {
     timer.SetEnabled(true);
     ASSERT_TRUE(timer.Enabled());
     // Until 10 ms of the interval have gone, so that a restart would show.
-    ASSERT_TRUE(QTest::qWaitFor([&timer] { return timer.Timer()->remainingTime() <= 990; }));
-    const int remainingBefore = timer.Timer()->remainingTime();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&timer] { return platform_qt::Timer(timer)->remainingTime() <= 990; }));
+    const int remainingBefore = platform_qt::Timer(timer)->remainingTime();
     timer.SetEnabled(true);
     // A restart would give the full interval again.
-    EXPECT_LE(timer.Timer()->remainingTime(), remainingBefore);
+    EXPECT_LE(platform_qt::Timer(timer)->remainingTime(), remainingBefore);
     EXPECT_TRUE(timer.Enabled());
 
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Enabled());
-    EXPECT_EQ(timer.Timer()->remainingTime(), -1);
+    EXPECT_EQ(platform_qt::Timer(timer)->remainingTime(), -1);
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Enabled());
 }

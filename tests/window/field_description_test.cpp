@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ball.h"
+#include "platform/qt/widget.h"
 #include "platform/translation.h"
 #include "window/accessible_text.h"
 #include "window_test_support.h"
@@ -191,7 +192,7 @@ TEST_F(DescribedWindow, TheFocusedControlSaysTheFieldAndEachOtherWhenTheFocusCom
         EXPECT_EQ(control->AccessibleDescription(), Describing(*control))
             << control->AccessibleName();
     }
-    ASSERT_TRUE(ShowActive(form->Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
     ASSERT_TRUE(form->Ball1xposSpinEdit.Focused());
 
     form->StartButtonClick();

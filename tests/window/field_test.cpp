@@ -14,7 +14,8 @@ namespace {
 
 struct Field : testing::Test {
     QImage bitmap{200, 120, QImage::Format_RGB32};
-    TCanvas canvas{bitmap, nullptr};
+    CanvasOn on{bitmap};
+    TCanvas& canvas = on.canvas;
 
     Field() { ResetField(canvas, 200, 120); }
 
@@ -94,7 +95,8 @@ TEST_F(Field, DiscCornersAreSumsAtExtendedPrecisionRoundedOnce) {
     const float x = 255.5f - std::ldexp(1.0f, -16);
     ASSERT_EQ(static_cast<float>(x + 2.0f), 257.5f);
     QImage wide(300, 40, QImage::Format_RGB32);
-    TCanvas wideCanvas(wide, nullptr);
+    CanvasOn onWide(wide);
+    TCanvas& wideCanvas = onWide.canvas;
     ResetField(wideCanvas, 300, 40);
     Ball(x, 20, 2).Draw(wideCanvas);
     // The box runs from round(253.4999847) = 253 to round(257.4999847) = 257, exclusive.

@@ -26,6 +26,7 @@
 #include "core/ball.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "platform/qt/widget.h"
 #include "qt_test_support.h"
 #include "reliability_support.h"
 #include "window/simulation_form.h"
@@ -76,7 +77,7 @@ private:
     }
     TButton* ButtonOf(const QWidget* widget) const {
         for (TButton* button : Buttons()) {
-            if (button->Widget() == widget) {
+            if (platform_qt::Widget(*button) == widget) {
                 return button;
             }
         }
@@ -84,8 +85,8 @@ private:
     }
     const TSpinEdit* SpinEditOf(const QWidget* widget) const {
         for (const TSpinEdit* spinEdit : SpinEdits()) {
-            if (widget != nullptr &&
-                (spinEdit->Widget() == widget || spinEdit->Widget()->isAncestorOf(widget))) {
+            if (widget != nullptr && (platform_qt::Widget(*spinEdit) == widget ||
+                                      platform_qt::Widget(*spinEdit)->isAncestorOf(widget))) {
                 return spinEdit;
             }
         }
@@ -94,7 +95,7 @@ private:
     // Where the keyboard goes: the focus widget, or the window when nothing has the focus.
     QWidget* KeyTarget() const {
         QWidget* focus = QApplication::focusWidget();
-        return focus != nullptr ? focus : form_->Widget();
+        return focus != nullptr ? focus : platform_qt::Widget(*form_);
     }
 
     // The events.
@@ -190,7 +191,7 @@ Snapshot WindowMonkey::Take() const {
     for (std::size_t i = 0; i < spinEdits.size(); ++i) {
         snapshot.texts[i] = spinEdits[i]->Text();
     }
-    snapshot.field = form_->SimulationImage.Bitmap()->copy();
+    snapshot.field = platform_qt::Bitmap(form_->SimulationImage)->copy();
     snapshot.balls = {Balls[1], Balls[2]};
     return snapshot;
 }
@@ -221,25 +222,26 @@ void WindowMonkey::ClickButton() {
     Log("click " + button.Caption() + (enabled ? "" : " (disabled)") + " at " +
         std::to_string(at.x()) + "," + std::to_string(at.y()));
     if (enabled) {
-        QTest::mouseClick(button.Widget(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(platform_qt::Widget(button), Qt::LeftButton, {}, at);
         Clicked(button);
         return;
     }
     const Snapshot before = Take();
-    QTest::mouseClick(button.Widget(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(platform_qt::Widget(button), Qt::LeftButton, {}, at);
     ExpectUnchanged(before, "a click on a disabled button");
 }
 
 void WindowMonkey::ClickElsewhere() {
     // The field and the panel take no focus: a spin edit being typed in keeps its text.
-    QWidget* widget =
-        random_.Percent(50) ? form_->SimulationImage.Widget() : form_->Panel1.Widget();
+    QWidget* widget = random_.Percent(50) ? platform_qt::Widget(form_->SimulationImage)
+                                          : platform_qt::Widget(form_->Panel1);
     if (widget->width() == 0 || widget->height() == 0) {
         return;
     }
     const QPoint at(random_.Below(widget->width()), random_.Below(widget->height()));
-    Log(std::string("click the ") + (widget == form_->Panel1.Widget() ? "panel" : "field") +
-        " at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+    Log(std::string("click the ") +
+        (widget == platform_qt::Widget(form_->Panel1) ? "panel" : "field") + " at " +
+        std::to_string(at.x()) + "," + std::to_string(at.y()));
     const Snapshot before = Take();
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     ExpectUnchanged(before, "a click beside the controls");
@@ -247,7 +249,7 @@ void WindowMonkey::ClickElsewhere() {
 
 void WindowMonkey::ClickSpinEdit() {
     TSpinEdit& spinEdit = *SpinEdits()[static_cast<std::size_t>(random_.Below(10))];
-    QWidget* box = spinEdit.Widget();
+    QWidget* box = platform_qt::Widget(spinEdit);
     const QPoint at(random_.Below(box->width()), random_.Below(box->height()));
     // The mouse hits the deepest widget under it: the text, or the box with its arrows.
     QWidget* target = box->childAt(at);
@@ -385,8 +387,8 @@ void WindowMonkey::Resize() {
             break;
     }
     Log("resize to " + std::to_string(width) + "x" + std::to_string(height));
-    const QSize bitmap = form_->SimulationImage.Bitmap()->size();
-    form_->Widget()->resize(width, height);
+    const QSize bitmap = platform_qt::Bitmap(form_->SimulationImage)->size();
+    platform_qt::Widget(*form_)->resize(width, height);
     QApplication::processEvents();  // the window system delivers the new size
     ++resizes_;
     checkField_ = true;
@@ -400,7 +402,7 @@ void WindowMonkey::Resize() {
     // The bitmap grows with the field and never shrinks between Starts.
     const QSize grown =
         bitmap.expandedTo(QSize(form_->SimulationImage.Width(), form_->SimulationImage.Height()));
-    if (form_->SimulationImage.Bitmap()->size() != grown) {
+    if (platform_qt::Bitmap(form_->SimulationImage)->size() != grown) {
         Fail("the bitmap is " + std::to_string(form_->SimulationImage.BitmapWidth()) + "x" +
              std::to_string(form_->SimulationImage.BitmapHeight()) + ", expected " +
              std::to_string(grown.width()) + "x" + std::to_string(grown.height()));
@@ -476,7 +478,7 @@ void WindowMonkey::CheckSpinEditsInRange() {
 void WindowMonkey::CheckField() {
     ++fieldChecks_;
     TCanvas& canvas = form_->SimulationImage.Canvas();
-    const QImage& field = *form_->SimulationImage.Bitmap();
+    const QImage& field = *platform_qt::Bitmap(form_->SimulationImage);
     const std::vector<TColor> drawing = DrawingColours(canvas);
     if (const std::string where = FirstPixelOutside(field, FieldColours(drawing)); !where.empty()) {
         Fail("the field shows a colour the drawing cannot make: " + where);
@@ -524,7 +526,7 @@ void WindowMonkey::CheckField() {
 }
 
 void WindowMonkey::Run(std::uint64_t events) {
-    ASSERT_TRUE(ShowActive(form_->Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form_)));
     const auto begin = std::chrono::steady_clock::now();
     CheckField();
     for (event_ = 0; event_ < events && failure_.empty(); ++event_) {

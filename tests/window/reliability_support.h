@@ -21,6 +21,7 @@
 #include "core/ball.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
+#include "platform/qt/widget.h"
 #include "platform/timer.h"
 #include "qt_test_support.h"
 
@@ -58,7 +59,7 @@ inline std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
 /// event loop can run (paints, resizes) and a seeded run is still the same run.
 class TimerDriver final : public QObject {
 public:
-    explicit TimerDriver(TTimer& timer) : timer_(*timer.Timer()) {
+    explicit TimerDriver(TTimer& timer) : timer_(*platform_qt::Timer(timer)) {
         timer_.installEventFilter(this);
     }
     ~TimerDriver() override { timer_.removeEventFilter(this); }

@@ -21,6 +21,7 @@
 #include "core/ball.h"
 #include "paint_recorder.h"
 #include "platform/application.h"
+#include "platform/qt/widget.h"
 #include "window/field_drawing.h"
 #include "window_test_support.h"
 
@@ -62,13 +63,13 @@ TEST_F(SimulationWindow, RunStateFollowsTheButtonsClickedOnScreen) {
         {"paused, Start", {start, stop, start}, true, false},
         {"paused without a start, weiter", {stop, weiter}, true, false},
     };
-    ASSERT_TRUE(ShowActive(form->Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->StopButtonClick();  // back to idle: timer off, weiter off
         form->WeiterButton.SetEnabled(false);
         for (const auto button : c.clicks) {
-            QTest::mouseClick(((*form).*button).Widget(), Qt::LeftButton);
+            QTest::mouseClick(platform_qt::Widget((*form).*button), Qt::LeftButton);
         }
         EXPECT_EQ(form->FlugTimer.Enabled(), c.timer);
         EXPECT_EQ(form->WeiterButton.Enabled(), c.weiter);
@@ -78,14 +79,14 @@ TEST_F(SimulationWindow, RunStateFollowsTheButtonsClickedOnScreen) {
 }
 
 TEST_F(SimulationWindow, StartClampsTypedValuesBeforeReadingThemAndDrawsBothBalls) {
-    ASSERT_TRUE(ShowActive(form->Widget()));
-    QWidget* xpos = form->Ball1xposSpinEdit.Widget();
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
+    QWidget* xpos = platform_qt::Widget(form->Ball1xposSpinEdit);
     xpos->setFocus();
     QTest::keyClick(xpos, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(xpos, "900");
-    QTest::mouseClick(form->WeiterButton.Widget(), Qt::LeftButton);  // disabled
+    QTest::mouseClick(platform_qt::Widget(form->WeiterButton), Qt::LeftButton);  // disabled
     EXPECT_EQ(form->Ball1xposSpinEdit.Text(), "900");
-    QTest::mouseClick(form->StartButton.Widget(), Qt::LeftButton);
+    QTest::mouseClick(platform_qt::Widget(form->StartButton), Qt::LeftButton);
     form->FlugTimer.SetEnabled(false);  // the ticks below are ours
     EXPECT_EQ(form->Ball1xposSpinEdit.Text(), "521");
 
@@ -121,12 +122,13 @@ TEST_F(SimulationWindow, StartClampsAValueThatReachedASpinEditWithoutTheFocus) {
         // Not an integer: it stays as typed, as when the focus leaves, and reads MinValue.
         {&TSimulationForm::Ball2radiusSpinEdit, "abc", "abc", &TBall::radius, 2, 1},
     };
-    ASSERT_TRUE(ShowActive(form->Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         form = MakeForm<TSimulationForm>();  // the defaults everywhere else
         TSpinEdit& spinEdit = (*form).*c.spinEdit;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(spinEdit.Widget());
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(platform_qt::Widget(spinEdit));
         accessible->editableTextInterface()->replaceText(
             0, accessible->textInterface()->characterCount(), QString::fromUtf8(c.written));
         ASSERT_FALSE(spinEdit.Focused());
@@ -142,10 +144,10 @@ TEST_F(SimulationWindow, StartClampsAValueThatReachedASpinEditWithoutTheFocus) {
 }
 
 TEST_F(SimulationWindow, WeiterHandsTheFocusToStopWhenItDisablesItself) {
-    ASSERT_TRUE(ShowActive(form->Widget()));
-    QTest::mouseClick(form->StartButton.Widget(), Qt::LeftButton);
-    QTest::mouseClick(form->StopButton.Widget(), Qt::LeftButton);
-    QTest::mouseClick(form->WeiterButton.Widget(), Qt::LeftButton);
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
+    QTest::mouseClick(platform_qt::Widget(form->StartButton), Qt::LeftButton);
+    QTest::mouseClick(platform_qt::Widget(form->StopButton), Qt::LeftButton);
+    QTest::mouseClick(platform_qt::Widget(form->WeiterButton), Qt::LeftButton);
     EXPECT_FALSE(form->WeiterButton.Enabled());
     EXPECT_EQ(form->ActiveControl(), &form->StopButton);
 
@@ -157,7 +159,7 @@ TEST_F(SimulationWindow, WeiterHandsTheFocusToStopWhenItDisablesItself) {
 }
 
 TEST_F(SimulationWindow, ARunCanBeSetStartedPausedAndResumedWithTheKeyboardAlone) {
-    ASSERT_TRUE(ShowActive(form->Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
     // The window opens in ball 1's x with its text selected: typing replaces it.
     QTest::keyClicks(QApplication::focusWidget(), "300");
@@ -215,12 +217,13 @@ TEST_F(SimulationWindow, StartWhileRunningClearsTheTracksAndRestartsInItsRhythm)
     form->StartButtonClick();
     Ticks(5);
     // Until 10 ms of the 50 have gone, so that a restart would show; no timing is checked.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->FlugTimer.Timer()->remainingTime() <= 40; }));
-    const int remaining = form->FlugTimer.Timer()->remainingTime();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return platform_qt::Timer(form->FlugTimer)->remainingTime() <= 40; }));
+    const int remaining = platform_qt::Timer(form->FlugTimer)->remainingTime();
     form->Ball1yposSpinEdit.SetValue(300);
     form->StartButtonClick();
     EXPECT_TRUE(form->FlugTimer.Enabled());
-    EXPECT_LE(form->FlugTimer.Timer()->remainingTime(), remaining);
+    EXPECT_LE(platform_qt::Timer(form->FlugTimer)->remainingTime(), remaining);
     EXPECT_EQ(Balls[1].ypos, 300.0f);
     EXPECT_EQ(Balls[1].xpos, 100.0f);
     ExpectEmptyFieldWithDots(FieldWithoutDiscs());
@@ -300,11 +303,11 @@ TEST_F(SimulationWindow, AFailingTickIsReportedAndTheTimerGoesOn) {
 }
 
 TEST_F(SimulationWindow, ATickRepaintsOnlyWhereTheDiscsWereAndAre) {
-    ASSERT_TRUE(ShowActive(form->Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
     form->StartButtonClick();
     form->FlugTimer.SetEnabled(false);
     QApplication::processEvents();
-    PaintRecorder recorder(form->SimulationImage.Widget());
+    PaintRecorder recorder(platform_qt::Widget(form->SimulationImage));
     QRegion changed;
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         changed += DiscRect(Balls[i]);

@@ -27,6 +27,7 @@
 #include "core/ball.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "platform/qt/widget.h"
 #include "qt_test_support.h"
 #include "reliability_support.h"
 #include "window/simulation_form.h"
@@ -124,7 +125,7 @@ TEST_P(Soak, RunsStayInsideTheFieldWithoutErrorsAndMemoryStaysFlat) {
     }
     auto form = MakeForm<TSimulationForm>();
     TimerDriver timer(form->FlugTimer);
-    ASSERT_TRUE(ShowActive(form->Widget()));
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
     ASSERT_EQ(form->SimulationImage.Width(), kFieldWidth);
     ASSERT_EQ(form->SimulationImage.Height(), kFieldHeight);
     const auto spinEdits = SpinEdits(*form);
@@ -141,7 +142,7 @@ TEST_P(Soak, RunsStayInsideTheFieldWithoutErrorsAndMemoryStaysFlat) {
             spinEdit->SetValue(random.Between(spinEdit->MinValue(), spinEdit->MaxValue()));
             run += spinEdit->Text() + " ";
         }
-        QTest::mouseClick(form->StartButton.Widget(), Qt::LeftButton);
+        QTest::mouseClick(platform_qt::Widget(form->StartButton), Qt::LeftButton);
         ++runs;
         const std::uint64_t end = std::min<std::uint64_t>(ticks, tick + random.Between(500, 5000));
         for (; tick < end && !failed; ++tick) {
@@ -173,7 +174,7 @@ TEST_P(Soak, RunsStayInsideTheFieldWithoutErrorsAndMemoryStaysFlat) {
         // At the end of each run, the discs taken off leave only frame, dots and white.
         TCanvas& canvas = form->SimulationImage.Canvas();
         DrawBalls(canvas);
-        const std::string where = FirstPixelOutside(*form->SimulationImage.Bitmap(),
+        const std::string where = FirstPixelOutside(*platform_qt::Bitmap(form->SimulationImage),
                                                     ErasedFieldColours(DrawingColours(canvas)));
         EXPECT_EQ(where, "") << origin << ", run from " << run;
         failed = failed || !where.empty();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/widget.h"
 #include "platform/translation.h"
 #include "window_test_support.h"
 
@@ -94,12 +95,13 @@ TEST_F(SimulationWindow, WindowIsASizeableSimulationsfeldWithAClientAreaOf675By4
     EXPECT_EQ(form->Caption(), "Simulationsfeld");
     EXPECT_EQ(form->ClientWidth(), 675);
     EXPECT_EQ(form->ClientHeight(), 465);
-    EXPECT_EQ(form->Widget()->pos(), QPoint(196, 111));
-    EXPECT_EQ(form->Widget()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    EXPECT_EQ(form->Widget()->palette().color(QPalette::Window),
-              QApplication::palette().color(QPalette::Button));   // clBtnFace
-    EXPECT_EQ(form->Widget()->font().family(), "MS Sans Serif");  // as asked; Qt substitutes
-    EXPECT_EQ(form->Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(platform_qt::Widget(*form)->pos(), QPoint(196, 111));
+    EXPECT_EQ(platform_qt::Widget(*form)->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(platform_qt::Widget(*form)->palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Button));  // clBtnFace
+    EXPECT_EQ(platform_qt::Widget(*form)->font().family(),
+              "MS Sans Serif");  // as asked; Qt substitutes
+    EXPECT_EQ(platform_qt::Widget(*form)->font().pixelSize(), 11);
 
     EXPECT_EQ(Bounds(form->SimulationImage), QRect(0, 0, 560, 465));
     EXPECT_EQ(form->SimulationImage.Align(), alClient);
@@ -110,8 +112,8 @@ TEST_F(SimulationWindow, WindowIsASizeableSimulationsfeldWithAClientAreaOf675By4
 
     EXPECT_FALSE(form->FlugTimer.Enabled());
     EXPECT_EQ(form->FlugTimer.Interval(), 50);
-    EXPECT_EQ(form->FlugTimer.Timer()->timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(form->FlugTimer.Timer()->parent(), form->Widget());
+    EXPECT_EQ(platform_qt::Timer(form->FlugTimer)->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(platform_qt::Timer(form->FlugTimer)->parent(), platform_qt::Widget(*form));
 }
 
 TEST_F(SimulationWindow, SpinEditsHaveTheirBoundsRangesDefaultsAndTabOrder) {
@@ -135,7 +137,7 @@ TEST_F(SimulationWindow, LabelsAndButtonsHaveTheirPlacesAndCaptions) {
         EXPECT_EQ(QPoint(label.Left(), label.Top()), QPoint(15, row.top));
         EXPECT_EQ(label.Caption(), row.caption);
         // Sized to its caption, so the font the system substitutes does not cut it off.
-        EXPECT_GE(label.Width(), label.Widget()->sizeHint().width());
+        EXPECT_GE(label.Width(), platform_qt::Widget(label)->sizeHint().width());
     }
     for (const ButtonRow& row : kButtons) {
         const TButton& button = (*form).*row.control;
@@ -193,8 +195,8 @@ TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLab
 }
 
 TEST_F(SimulationWindow, OpensWithTheFocusInBall1xposAndTabsInTabOrder) {
-    ASSERT_TRUE(ShowActive(form->Widget()));
-    EXPECT_EQ(QApplication::focusWidget(), form->Ball1xposSpinEdit.Widget());
+    ASSERT_TRUE(ShowActive(platform_qt::Widget(*form)));
+    EXPECT_EQ(QApplication::focusWidget(), platform_qt::Widget(form->Ball1xposSpinEdit));
     // By TabOrder, not by place; "weiter" is disabled at the start and skipped.
     const std::vector<const TWinControl*> expected{
         &form->Ball1xposSpinEdit,   &form->Ball1yposSpinEdit, &form->Ball1vySpinEdit,
@@ -210,7 +212,7 @@ TEST_F(SimulationWindow, OpensWithTheFocusInBall1xposAndTabsInTabOrder) {
     EXPECT_EQ(visited, expected);
 
     form->WeiterButton.SetEnabled(true);
-    form->StopButton.Widget()->setFocus();
+    platform_qt::Widget(form->StopButton)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(form->ActiveControl(), &form->WeiterButton);
 }

@@ -16,6 +16,7 @@
 
 #include "core/ball.h"
 #include "platform/canvas.h"
+#include "platform/qt/widget.h"
 #include "window_test_support.h"
 
 namespace {
@@ -23,12 +24,13 @@ namespace {
 constexpr TColor kRed = 255;
 
 struct ResizedWindow : SimulationWindow {
-    ResizedWindow() { EXPECT_TRUE(ShowActive(form->Widget())); }
+    ResizedWindow() { EXPECT_TRUE(ShowActive(platform_qt::Widget(*form))); }
 
     /// Resizes the window's client area and waits until the field has followed.
     void Resize(int width, int height) {
-        form->Widget()->resize(width, height);
-        const QSize client = QSize(width, height).expandedTo(form->Widget()->minimumSize());
+        platform_qt::Widget(*form)->resize(width, height);
+        const QSize client =
+            QSize(width, height).expandedTo(platform_qt::Widget(*form)->minimumSize());
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return form->SimulationImage.Width() == client.width() - form->Panel1.Width() &&
                    form->SimulationImage.Height() == client.height();
@@ -68,7 +70,8 @@ TEST_F(ResizedWindow, TheMinimumSizeKeepsThePanelWholeAndTheFieldHoldsTheLargest
     Resize(1, 1);
     EXPECT_EQ(form->ClientWidth(), 337);
     EXPECT_EQ(form->ClientHeight(), 438);
-    const QRect inside = static_cast<const QFrame*>(form->Panel1.Widget())->contentsRect();
+    const QRect inside =
+        static_cast<const QFrame*>(platform_qt::Widget(form->Panel1))->contentsRect();
     for (const TControl* control : form->Panel1.Controls()) {
         const QRect bounds(control->Left(), control->Top(), control->Width(), control->Height());
         EXPECT_TRUE(inside.contains(bounds)) << control->AccessibleName() << " is cut off";

@@ -16,6 +16,7 @@
 #include "core/ball.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "platform/qt/widget.h"
 #include "qt_test_support.h"
 #include "window/simulation_form.h"
 
@@ -36,12 +37,13 @@ inline std::array<TSpinEdit*, 10> SpinEdits(TSimulationForm& form) {
 struct SimulationWindow : testing::Test {
     std::unique_ptr<TSimulationForm> form = MakeForm<TSimulationForm>();
 
-    const QImage& Field() const { return *form->SimulationImage.Bitmap(); }
+    const QImage& Field() const { return *platform_qt::Bitmap(form->SimulationImage); }
 
     /// The field with both discs taken off again, as the next tick would erase them.
     QImage FieldWithoutDiscs() const {
         QImage copy = Field().copy();
-        TCanvas canvas(copy, nullptr);
+        CanvasOn on(copy);
+        TCanvas& canvas = on.canvas;
         canvas.Pen.Width = 2;
         canvas.Pen.Mode = pmNotXor;
         for (std::uint32_t i = 1; i <= BallCount; ++i) {

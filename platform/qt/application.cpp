@@ -1,0 +1,181 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/display.h"
+#include "platform/qt/event_watcher.h"
+#include "platform/qt/qt_messages.h"
+#include "platform/qt/qt_string.h"
+#include "platform/qt/qt_translation.h"
+#include "platform/qt/widget.h"
+
+struct TApplication::Impl {
+    std::unique_ptr<QApplication> qtApplication;
+    bool showingError = false;
+};
+
+namespace {
+
+// Qt must never see a C++ exception: the handlers the platform calls are guarded one by
+// one (CallHandler), and this catches whatever else escapes an event on its way back.
+class GuardedApplication final : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Application.HandleException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+// Runs a function once, from the event loop, right after a window's first paint (and so after
+// the frame has gone to the window system), then goes.
+class FirstPaintWatcher final : public QObject {
+public:
+    FirstPaintWatcher(QWidget* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_) {
+            QTimer::singleShot(0, parent(), std::move(then_));
+            then_ = nullptr;
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// What the application object leaves to the end of the process (see ~TApplication). Plain
+// pointers in static storage are never destroyed, and the leak checker still reaches the
+// objects through them.
+std::vector<std::unique_ptr<TControl>>* leftForms = nullptr;
+QApplication* leftQtApplication = nullptr;
+
+}  // namespace
+
+TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
+
+TApplication::~TApplication() {
+    if (impl_->qtApplication == nullptr && forms_.empty()) {
+        return;  // the way out through Finalize
+    }
+    // The program is ending through exit() without Finalize: Qt's X11 plugin calls it from
+    // inside the message loop when the display goes away. Static objects go in the reverse
+    // order of their construction, and Qt builds most of its own on first use, after this
+    // one: by now they are gone (the pointing devices, the accessibility cache), and a widget
+    // destroyed now reaches them. A handler registered with atexit once the Qt application
+    // exists does not help: the statics Qt builds later still go before it. So the forms and
+    // the Qt application are left to the end of the process, untouched, as a program that
+    // keeps them on main's stack leaves them; that is the way out Qt's exit() is made for.
+    leftForms = new std::vector<std::unique_ptr<TControl>>(std::move(forms_));
+    leftQtApplication = impl_->qtApplication.release();
+    mainForm_ = nullptr;
+    mainControl_ = nullptr;
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+    if (impl_->qtApplication == nullptr) {
+        KeepBrokenConnectionsFromKilling();
+        // A platform plugin that cannot start (no display, a server that refuses the
+        // connection) ends Qt's start in a fatal message, which Qt follows with an abort and a
+        // core dump: the program ends with one line and status 1 instead, as it does when
+        // the display goes away later.
+        platform_detail::InstallQtMessageRules(argc > 0 ? argv[0] : nullptr);
+        impl_->qtApplication = std::make_unique<GuardedApplication>(argc, argv);
+        platform_detail::EndQtStart();
+        platform_detail::InstallQtTranslations();  // the error box's buttons, for one
+    }
+}
+
+void TApplication::Run() {
+    if (mainControl_ == nullptr || impl_->qtApplication == nullptr) {
+        return;
+    }
+    QWidget* window = platform_qt::Widget(*mainControl_);
+    // Closing the main form ends the message loop, whatever other windows (an error box)
+    // are still open. The watcher goes with the window.
+    new platform_detail::EventWatcher(window, QEvent::Close, [] { QCoreApplication::quit(); });
+    window->show();
+    QApplication::exec();
+}
+
+void TApplication::HandlerDone() noexcept {}
+
+void TApplication::Post(TNotifyEvent handler) {
+    if (impl_->qtApplication == nullptr) {
+        return;
+    }
+    QTimer::singleShot(0, impl_->qtApplication.get(),
+                       [this, handler = std::move(handler)] { CallHandler(handler); });
+}
+
+void TApplication::SetIcon(std::string_view themeName, std::string_view fallback) {
+    if (impl_->qtApplication == nullptr) {
+        return;
+    }
+    // The theme's icon, when the program is installed where the desktop finds it, matches
+    // the menu entry; the fallback gives the window an icon wherever the program runs from.
+    auto apply = [theme = platform_detail::ToQString(themeName),
+                  file = platform_detail::ToQString(fallback)] {
+        QApplication::setWindowIcon(QIcon::fromTheme(theme, QIcon(file)));
+    };
+    if (mainControl_ == nullptr) {
+        apply();
+        return;
+    }
+    // Looking the icon up takes tens of milliseconds (the theme's directories, Qt's SVG
+    // engine), as long as opening the window itself: it waits until the main form has
+    // painted its first frame, and the window manager shows the icon a moment later.
+    new FirstPaintWatcher(platform_qt::Widget(*mainControl_), std::move(apply));
+}
+
+void TApplication::SetDesktopFileName(std::string_view name) {
+    QGuiApplication::setDesktopFileName(platform_detail::ToQString(name));
+}
+
+void TApplication::Finalize() {
+    DestroyForms();
+    impl_->qtApplication.reset();
+}
+
+std::string TApplication::Title() const {
+    return QApplication::applicationName().toStdString();
+}
+
+void TApplication::ShowException(const std::exception_ptr& error) {
+    if (impl_->showingError || impl_->qtApplication == nullptr) {
+        return;
+    }
+    // Reset on every way out of the box, an exception from Qt's allocation included.
+    struct ShowingError {
+        bool& flag;
+        explicit ShowingError(bool& f) : flag(f) { flag = true; }
+        ~ShowingError() { flag = false; }
+    } showing(impl_->showingError);
+    QWidget* parent = QApplication::activeWindow();
+    if (parent == nullptr && mainControl_ != nullptr) {
+        parent = platform_qt::Widget(*mainControl_);
+    }
+    QMessageBox::critical(parent, QString::fromStdString(Title()),
+                          QString::fromStdString(ExceptionMessage(error)));
+}

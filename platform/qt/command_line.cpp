@@ -1,0 +1,192 @@
+#include "platform/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/echo_text.h"
+#include "platform/qt/qt_string.h"
+#include "platform/qt/qt_translation.h"
+#include "platform/translation.h"
+
+namespace {
+
+using platform_detail::ToQString;
+
+// Qt's own options, which QGuiApplication and QApplication take out of the arguments they are
+// given. Read before the application object exists, they would be unknown options; known here
+// and hidden from the help, they reach Qt as before.
+constexpr const char* kQtOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "name",          "style",
+    "stylesheet",      "qmljsdebugger",
+};
+constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// Qt's own text for --version, looked up in Qt's translations (QCommandLineParser's
+// addVersionOption would also take over --version's output, which this class prints itself).
+// Out of the call, so that lupdate leaves it to Qt's catalogue.
+constexpr const char* kVersionHelp = "Displays version information.";
+
+}  // namespace
+
+struct TCommandLine::Impl {
+    // Qt's own texts in the program's language, until Parse ends: made first.
+    std::unique_ptr<platform_detail::TQtTranslationScope> qtTexts =
+        std::make_unique<platform_detail::TQtTranslationScope>();
+    QCommandLineParser parser;
+};
+
+TCommandLine::TCommandLine(std::string_view name, std::string_view version,
+                           std::string_view description)
+    : name_(name), version_(version), impl_(std::make_unique<Impl>()) {
+    impl_->parser.setApplicationDescription(ToQString(description));
+    // Qt's options are single words after one dash (-platform, not -p -l -a ...).
+    impl_->parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    impl_->parser.addHelpOption();
+    impl_->parser.addOption(QCommandLineOption(
+        {"v", "version"}, QCoreApplication::translate("QCommandLineParser", kVersionHelp)));
+    for (const char* option : kQtOptionsWithValue) {
+        QCommandLineOption qtOption(option, QString(), "value");
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        impl_->parser.addOption(qtOption);
+    }
+    for (const char* flag : kQtFlags) {
+        QCommandLineOption qtFlag(flag);
+        qtFlag.setFlags(QCommandLineOption::HiddenFromHelp);
+        impl_->parser.addOption(qtFlag);
+    }
+}
+
+TCommandLine::~TCommandLine() = default;
+
+void TCommandLine::AddOption(std::string_view name, std::string_view valueName,
+                             std::string_view description) {
+    impl_->parser.addOption(
+        QCommandLineOption(ToQString(name), ToQString(description), ToQString(valueName)));
+}
+
+void TCommandLine::AddFlag(std::string_view name, std::string_view description) {
+    impl_->parser.addOption(QCommandLineOption(ToQString(name), ToQString(description)));
+}
+
+std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments) {
+    const std::optional<int> status = ParseArguments(arguments);
+    impl_->qtTexts.reset();  // the program's application object may come now
+    return status;
+}
+
+std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const std::string& argument : arguments) {
+        list.append(
+            QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size())));
+    }
+    if (!impl_->parser.parse(list)) {
+        // Qt's own message, as QCommandLineParser::process prints it, but with the status of
+        // a usage error, and what was typed made safe to show.
+        std::string message = impl_->parser.errorText().toStdString();
+        for (const QString& unknown : impl_->parser.unknownOptionNames()) {
+            const std::string typed = unknown.toStdString();
+            if (const std::size_t at = message.find(typed); at != std::string::npos) {
+                message.replace(at, typed.size(), EchoText(typed));
+            }
+        }
+        return UsageError(message);
+    }
+    if (impl_->parser.isSet("help") || impl_->parser.isSet("help-all")) {
+        ConnectConsole();
+        std::fputs(HelpText().c_str(), stdout);
+        if (impl_->parser.isSet("help-all")) {
+            // Lines of at most 79 columns, each indented by two. Appended piece by piece:
+            // g++ 12 at -O3 warns falsely (-Wrestrict) about short strings built with +.
+            std::string text = "\n";
+            text.append(Translate("CommandLine", "Qt's own options, passed on to Qt:"))
+                .append("\n ");
+            const std::string value = Translate("CommandLine", "VALUE");
+            std::size_t column = 1;
+            const auto add = [&](std::string_view option, bool withValue) {
+                const std::size_t width =
+                    2 + option.size() + (withValue ? 1 + value.size() : std::size_t{0});
+                if (column + width > 79) {
+                    text.append("\n ");
+                    column = 1;
+                }
+                text.append(" -").append(option);
+                if (withValue) {
+                    text.append(" ").append(value);
+                }
+                column += width;
+            };
+            for (const char* option : kQtOptionsWithValue) {
+                add(option, true);
+            }
+            for (const char* flag : kQtFlags) {
+                add(flag, false);
+            }
+            text.append("\n");
+            std::fputs(text.c_str(), stdout);
+        }
+        return Written();
+    }
+    if (impl_->parser.isSet("version")) {
+        ConnectConsole();
+        std::printf("%s %s\n", name_.c_str(), version_.c_str());
+        return Written();
+    }
+    if (const QStringList rest = impl_->parser.positionalArguments(); !rest.isEmpty()) {
+        return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
+                                     {EchoText(rest.first().toStdString())}));
+    }
+    return std::nullopt;
+}
+
+bool TCommandLine::IsSet(std::string_view name) const {
+    return impl_->parser.isSet(ToQString(name));
+}
+
+std::string TCommandLine::Value(std::string_view name) const {
+    return impl_->parser.value(ToQString(name)).toStdString();
+}
+
+int TCommandLine::Report(std::string_view message, int status) const {
+    ConnectConsole();
+    // The parts that repeat input are cut where they are made; no control character of the
+    // whole reaches the terminal.
+    const std::string line = EscapeControls(message);
+    std::fprintf(stderr, "%s: %s\n", name_.c_str(), line.c_str());
+    return status;
+}
+
+int TCommandLine::Written() const {
+    // As GNU tools do: output that did not arrive (a full disk, a closed standard output)
+    // is a failure, told where that still works.
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fflush(stdout) != 0 || failed) {
+        const int error = errno;
+        const std::string cause =
+            failed && error == 0 ? Translate("CommandLine", "output failed") : std::strerror(error);
+        std::fprintf(stderr, "%s: %s\n", name_.c_str(),
+                     Substitute(Translate("CommandLine", "write error: %1"), {cause}).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+std::string TCommandLine::HelpText() const {
+    const platform_detail::TQtTranslationScope qtTexts;  // "Usage:", "Options:"
+    // Without an application object Qt cannot name the executable in the usage line.
+    QString text = impl_->parser.helpText();
+    text.replace("<executable_name>", QString::fromStdString(name_));
+    return text.toStdString();
+}

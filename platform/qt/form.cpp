@@ -1,0 +1,98 @@
+#include "platform/form.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/qt/control_part.h"
+#include "platform/qt/qt_color.h"
+#include "platform/qt/qt_string.h"
+#include "platform/qt/screen_hold.h"
+#include "platform/qt/widget.h"
+
+using platform_qt::Widget;
+
+TForm::TForm() : TWinControl(nullptr, platform_qt::PartOf(new QWidget())) {
+    SetAccessibleRole(TAccessibleRole::Window);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(std::string_view caption) {
+    Widget(*this)->setWindowTitle(platform_detail::ToQString(caption));
+}
+
+std::string TForm::Caption() const {
+    return Widget(*this)->windowTitle().toStdString();
+}
+
+void TForm::SetColor(TColor color) {
+    QWidget* widget = Widget(*this);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, platform_detail::ToQColor(color));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void TForm::SetFont(const TFont& font) {
+    QWidget* widget = Widget(*this);
+    QFont qtFont(QString::fromStdString(font.Name));
+    qtFont.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
+    widget->setFont(qtFont);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, platform_detail::ToQColor(font.Color));
+    widget->setPalette(palette);
+}
+
+void TForm::SetPosition(int left, int top) {
+    Widget(*this)->move(left, top);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    Widget(*this)->resize(width, height);
+    AlignControls();
+}
+
+void TForm::SetMinClientSize(int width, int height) {
+    Widget(*this)->setMinimumSize(width, height);
+}
+
+int TForm::MinClientWidth() const {
+    return Widget(*this)->minimumWidth();
+}
+int TForm::MinClientHeight() const {
+    return Widget(*this)->minimumHeight();
+}
+
+void TForm::Show() {
+    Widget(*this)->show();  // takes -geometry, when given, as the window is made
+    platform_detail::HoldToScreen(*Widget(*this));
+}
+
+double TForm::ScaleFactor() const {
+    // The window's own ratio, as Qt keeps it (a qreal): devicePixelRatioF() goes through an
+    // integer metric that rounds a tiny factor to 0 and overflows a huge one.
+    const QWidget* widget = Widget(*this);
+    const QWindow* window = widget->windowHandle();
+    return window != nullptr ? window->devicePixelRatio() : widget->screen()->devicePixelRatio();
+}
+
+void TForm::Close() {
+    Widget(*this)->close();
+}
+
+TWinControl* TForm::ActiveControl() {
+    QWidget* focus = Widget(*this)->focusWidget();
+    if (focus == nullptr) {
+        return nullptr;
+    }
+    for (TWinControl* stop : TabSequence()) {
+        if (Widget(*stop) == focus) {
+            return stop;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,172 @@
+#include "platform/image.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLatin1String>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <QScreen>
+#include <QSize>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/qt/bitmap_surface.h"
+#include "platform/qt/control_part.h"
+#include "platform/qt/event_watcher.h"
+#include "platform/qt/qt_aligned_drawing.h"
+#include "platform/qt/widget.h"
+
+struct TImage::Impl final : platform_backend::ControlPart {
+    using ControlPart::ControlPart;
+
+    std::unique_ptr<QImage> bitmap;  // nullptr until the first SetBitmapSize
+    std::unique_ptr<platform_qt::BitmapSurface> surface;
+};
+
+namespace {
+
+TImage::Impl& ImplOf(const TImage& image) {
+    return static_cast<TImage::Impl&>(image.Part());
+}
+
+}  // namespace
+
+const QImage* platform_qt::Bitmap(const TImage& image) {
+    return ImplOf(image).bitmap.get();
+}
+
+namespace platform_detail {
+
+// At a whole device pixel ratio Qt maps every logical pixel onto the same square of device
+// pixels whatever part of the bitmap it draws. At a fractional one, Qt's scaled drawing
+// samples relative to the part drawn, and rounds the part's edges its own way: a partial
+// repaint left device pixels that a full one draws differently. Here each device pixel
+// takes the bitmap pixel under its centre, the same in every repaint, and the parts are
+// drawn 1:1 in device pixels.
+void DrawAligned(QPainter& painter, const QImage& bitmap, const QRect& part, QSize shown,
+                 qreal ratio) {
+    // The device pixels that the part's logical pixels touch, of those wholly inside what is
+    // shown of the bitmap. One that the edge cuts is left to the background: Qt gives it to
+    // this widget in one repaint and to the next one in another.
+    const auto source = [ratio](int device) {
+        return static_cast<int>(std::floor((device + 0.5) / ratio));
+    };
+    const auto first = [ratio](int logical) {
+        return static_cast<int>(std::floor(logical * ratio));
+    };
+    const auto end = [ratio](int logical) { return static_cast<int>(std::ceil(logical * ratio)); };
+    const int left = first(part.left());
+    const int top = first(part.top());
+    const int right = std::min(end(part.right() + 1), first(shown.width()));
+    const int bottom = std::min(end(part.bottom() + 1), first(shown.height()));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    QImage device(right - left, bottom - top, QImage::Format_RGB32);
+    std::vector<int> columns(static_cast<std::size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+        columns[static_cast<std::size_t>(x - left)] = source(x);
+    }
+    for (int y = top; y < bottom; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(bitmap.constScanLine(source(y)));
+        auto* to = reinterpret_cast<QRgb*>(device.scanLine(y - top));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            to[i] = from[columns[i]];
+        }
+    }
+    device.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(left / ratio, top / ratio), device);
+}
+
+}  // namespace platform_detail
+
+namespace {
+
+// Paints the parts of the bitmap that Qt asks for: after a canvas change, only the
+// rectangles that the change touched.
+class ImageWidget final : public QWidget {
+public:
+    ImageWidget(const TImage& owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QImage* bitmap = platform_qt::Bitmap(owner_);
+        if (bitmap == nullptr) {
+            return;  // the parent's background shows, as where the bitmap ends
+        }
+        QPainter painter(this);
+        const qreal ratio = devicePixelRatioF();
+        const bool whole = ratio == std::floor(ratio);
+        for (const QRect& rect : event->region()) {
+            if (!whole) {
+                platform_detail::DrawAligned(painter, *bitmap, rect,
+                                             bitmap->size().boundedTo(size()), ratio);
+                continue;
+            }
+            const QRect part = rect & bitmap->rect();
+            if (!part.isEmpty()) {
+                painter.drawImage(part.topLeft(), *bitmap, part);
+            }
+        }
+    }
+
+private:
+    const TImage& owner_;
+};
+
+}  // namespace
+
+TImage::TImage(TWinControl* parent)
+    : TControl(parent, platform_backend::ControlPartPtr(
+                           new Impl(new ImageWidget(*this, platform_qt::Widget(*parent))))) {
+    SetAccessibleRole(TAccessibleRole::Image);
+    Part().watchers.push_back(new platform_detail::EventWatcher(Part().widget, QEvent::Resize,
+                                                                [this] { RunHandler(OnResize); }));
+}
+
+TImage::~TImage() = default;
+
+std::pair<int, int> TImage::MaxBitmapSize() {
+    constexpr int kUnknown = 16384;
+    // The offscreen platform's screen is a stand-in of 800 × 600 that no window keeps to.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize desktop = screen->virtualSize();  // all screens, in logical pixels
+            if (!desktop.isEmpty()) {
+                return {desktop.width(), desktop.height()};
+            }
+        }
+    }
+    return {kUnknown, kUnknown};
+}
+
+TCanvasSurface& TImage::ResizeBitmap(int width, int height) {
+    Impl& impl = ImplOf(*this);
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (impl.bitmap != nullptr) {
+        platform_qt::BitmapSurface target(resized, nullptr);
+        raster::CopyOverlap(impl.surface->Pixels(), target.Pixels());
+        *impl.bitmap = std::move(resized);  // the canvas keeps drawing on the same object
+    } else {
+        impl.bitmap = std::make_unique<QImage>(std::move(resized));
+        impl.surface = std::make_unique<platform_qt::BitmapSurface>(*impl.bitmap, impl.widget);
+    }
+    impl.widget->update();
+    return *impl.surface;
+}
+
+int TImage::BitmapWidth() const {
+    const QImage* bitmap = platform_qt::Bitmap(*this);
+    return bitmap != nullptr ? bitmap->width() : 0;
+}
+int TImage::BitmapHeight() const {
+    const QImage* bitmap = platform_qt::Bitmap(*this);
+    return bitmap != nullptr ? bitmap->height() : 0;
+}
