@@ -103,7 +103,7 @@ def held_to_screen(session, program):
     session.start_program(program, ["-geometry", "100000x100000+0+0", "--start"],
                           log_name="program-huge.log")
     screen = [int(n) for n in session.screen.split("x")[:2]]
-    running = lambda s: s.count(is_red, 0, 0, *FIELD) > 500
+    running = lambda s: s.width >= FIELD[0] and s.count(is_red, 0, 0, *FIELD) > 500
     shot = session.wait_for("huge", running, 10)
     check([shot.width, shot.height] == screen,
           f"asked for 100000 x 100000 on a {screen} screen, the window is "
@@ -143,10 +143,12 @@ def fifteen_bit(program, workdir):
     """On a 15-bit true-colour screen, the least Qt paints on, the program runs."""
     folder = os.path.join(workdir, "15-bit")
     os.makedirs(folder)
-    with XSession(folder, screen="640x480x15") as session:
+    with XSession(folder, screen="1024x768x15") as session:
         session.start_x()
         session.start_program(program, ["--start"], log_name="program-15.log")
-        session.wait_for("15-bit-running", lambda s: s.count(is_red, 0, 0, *FIELD) > 500, 10)
+        running = lambda s: (s.width >= CLIENT[0] and s.height >= CLIENT[1]
+                             and s.count(is_red, 0, 0, *FIELD) > 500)
+        session.wait_for("15-bit-running", running, 10)
         session.alive()
         session.stop(session.app)
 
