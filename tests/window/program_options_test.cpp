@@ -52,7 +52,10 @@ TEST_F(SimulationWindow, EachStartValueIsHeldToItsSpinEditsRange) {
                 given[i] = value;
                 std::string text;
                 for (const int v : given) {
-                    text += (text.empty() ? "" : ",") + std::to_string(v);
+                    if (!text.empty()) {
+                        text += ',';
+                    }
+                    text += std::to_string(v);
                 }
                 TStartValues read{};
                 const std::optional<std::string> error = ParseStartValues(ball, text, read);
@@ -61,11 +64,14 @@ TEST_F(SimulationWindow, EachStartValueIsHeldToItsSpinEditsRange) {
                     EXPECT_EQ(read, given);
                 } else {
                     ASSERT_TRUE(error.has_value()) << text;
+                    // Built from std::string on the left: g++ 12 warns falsely of overlapping
+                    // copies where a literal is put in front of a temporary string.
+                    const std::string value_text = std::to_string(value);
+                    const std::string option = std::string("--ball") + std::to_string(ball);
                     EXPECT_TRUE(
-                        error->ends_with(" " + std::to_string(value) + " is outside " + range))
+                        error->ends_with(std::string(" ") + value_text + " is outside " + range))
                         << *error;
-                    EXPECT_TRUE(error->starts_with("--ball" + std::to_string(ball) + ": "))
-                        << *error;
+                    EXPECT_TRUE(error->starts_with(option + ": ")) << *error;
                 }
             }
         }
