@@ -11,9 +11,9 @@
 
 #include "paint_recorder.h"
 #include "platform/canvas.h"
+#include "platform/detail/qt_aligned_drawing.h"
 #include "platform/form.h"
 #include "platform/image.h"
-#include "platform/detail/qt_aligned_drawing.h"
 #include "qt_test_support.h"
 
 namespace {
