@@ -63,6 +63,8 @@ test_packages=(
     ninja-build qt6-base-dev-tools nsis
     # a compiler cache shared by every tree and clone (the Makefile uses it when present)
     ccache
+    # the formatting check of the tree's C++ (scripts/check-format.sh)
+    clang-format
 )
 
 # The screen reader the accessibility tests listen with: Orca, which speaks there through the
