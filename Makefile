@@ -2,7 +2,7 @@
 .PHONY: all setup setup-run setup-package build check format format-check release run screenshot \
 	package test test-dev test-unit test-e2e test-asan test-package test-release test-cross \
 	test-cross-windows test-cross-arm64 test-web web bench-web package-arm64 test-arm64 \
-	test-windows package-windows bench fuzz footprint clean
+	test-windows package-windows bench bench-bare fuzz footprint clean
 
 JOBS ?= $(shell nproc)
 # The test presets set no job count: CTest takes it from here (or from the caller's value).
@@ -203,9 +203,17 @@ package-windows: setup
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target package-windows
 
-# Every benchmark of the release build, each figure beside its budget (about three minutes).
+# Every benchmark of the release build, each figure beside its budget (about five minutes).
 bench: release bench-web
 	bench/run_all.sh build/release
+
+# The program against a bare Qt window alone: start-up, peak memory and CPU, the ratios and
+# differences of the medians of BARE_RUNS alternating runs (about two minutes).
+BARE_RUNS ?= 10
+bench-bare: release
+	$(harness) bench/bare_window.py build/release/bench/launch_probe \
+		bare=build/release/bench/bench_floor program=build/release/window/simulationsfeld \
+		--runs $(BARE_RUNS) --budget
 
 # Fuzz the core for FUZZ_SECONDS; what it finds lands in build/fuzz/artifacts.
 fuzz: setup
