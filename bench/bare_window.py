@@ -183,7 +183,7 @@ def report(samples, runs, seconds, with_budget):
 
 def side(text):
     name, equals, command = text.partition("=")
-    if not equals or not re.fullmatch(r"[\w.-]+", name):
+    if not equals or not re.fullmatch(r"[\w.+-]+", name):
         name, command = os.path.basename(text.split()[0]), text
     words = shlex.split(command)
     if not words:
