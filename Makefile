@@ -203,7 +203,7 @@ package-windows: setup
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target package-windows
 
-# Every benchmark of the release build, each figure beside its budget (about five minutes).
+# Every benchmark of the release build, each figure beside its budget (about ten minutes).
 bench: release bench-web
 	bench/run_all.sh build/release
 
