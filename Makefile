@@ -1,8 +1,8 @@
 # A thin layer over the CMake presets: `make run` and `make test` do all set-up themselves.
-.PHONY: all setup setup-run setup-package build check release run screenshot package test test-dev \
-	test-unit test-e2e test-asan test-package test-release test-cross test-cross-windows \
-	test-cross-arm64 test-web web bench-web package-arm64 test-arm64 test-windows \
-	package-windows bench fuzz footprint clean
+.PHONY: all setup setup-run setup-package build check format format-check release run screenshot \
+	package test test-dev test-unit test-e2e test-asan test-package test-release test-cross \
+	test-cross-windows test-cross-arm64 test-web web bench-web package-arm64 test-arm64 \
+	test-windows package-windows bench bench-bare fuzz footprint clean
 
 JOBS ?= $(shell nproc)
 # The test presets set no job count: CTest takes it from here (or from the caller's value).
@@ -51,11 +51,21 @@ build: setup
 
 # The inner loop: the debug tree and its unit tests, with whatever is installed (the run set
 # and GoogleTest are enough). No set-up: the end-to-end tests are left out here, and a tree
-# configured without their programs reports them skipped.
+# configured without their programs reports them skipped. The formatting check comes last, so
+# that a file not yet formatted does not hold back the tests; without clang-format it says so.
 check:
 	cmake --preset dev -DSIMULATIONSFELD_REQUIRE_E2E=OFF
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset unit
+	scripts/check-format.sh --if-installed
+
+# The tree's C++ against the root .clang-format, with Debian's clang-format 14 (the test set
+# brings it): the first stage of `make test`. `make format` formats what it names.
+format-check:
+	scripts/check-format.sh
+
+format:
+	scripts/check-format.sh --fix
 
 release: setup
 	cmake --preset release
@@ -193,9 +203,17 @@ package-windows: setup
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target package-windows
 
-# Every benchmark of the release build, each figure beside its budget (about three minutes).
+# Every benchmark of the release build, each figure beside its budget (about ten minutes).
 bench: release bench-web
 	bench/run_all.sh build/release
+
+# The program against a bare Qt window alone: start-up, peak memory and CPU, the ratios and
+# differences of the medians of BARE_RUNS alternating runs (about two minutes).
+BARE_RUNS ?= 10
+bench-bare: release
+	$(harness) bench/bare_window.py build/release/bench/launch_probe \
+		bare=build/release/bench/bench_floor program=build/release/window/simulationsfeld \
+		--runs $(BARE_RUNS) --budget
 
 # Fuzz the core for FUZZ_SECONDS; what it finds lands in build/fuzz/artifacts.
 fuzz: setup

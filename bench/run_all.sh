@@ -3,7 +3,8 @@
 # budget lines again together and as the table docs/performance.md holds. Measurements, not
 # tests: a missed budget does not fail.
 #
-# usage: bench/run_all.sh BUILD_DIR     (RUNS=N for the number of launches, default 20)
+# usage: bench/run_all.sh BUILD_DIR     (RUNS=N for the number of launches, default 20;
+#                                        BARE_RUNS=N for the runs beside the bare window, 10)
 set -euo pipefail
 
 build=${1:?usage: bench/run_all.sh BUILD_DIR}
@@ -33,6 +34,10 @@ section "6. Memory: resident after 100 and after 100,000 ticks, offscreen"
 section "3, 4. Start-up, resident memory and CPU under Xvfb, beside the floor"
 python3 "$here/whole_process.py" "$build/window/simulationsfeld" "$build/bench/bench_floor" \
     "$build/bench/launch_probe" --runs "${RUNS:-20}" 2>&1 | tee -a "$log"
+
+section "The cost against a bare Qt window: start-up, peak memory and CPU, alternating runs"
+python3 "$here/bare_window.py" "$build/bench/launch_probe" "bare=$build/bench/bench_floor" \
+    "program=$build/window/simulationsfeld" --runs "${BARE_RUNS:-10}" --budget 2>&1 | tee -a "$log"
 
 section "5. Timer rhythm: 1200 ticks of the window's timer, offscreen"
 "$build/bench/tick_rhythm" 2>&1 | tee -a "$log"

@@ -28,6 +28,7 @@ set -euo pipefail
 
 cache=${SIMULATIONSFELD_ROOT_CACHE:-/var/cache/simulationsfeld}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/build-once.sh"
 
 # What the build needs, arm64 where it is linked against, the host's own where it runs.
 build_packages=(
@@ -54,10 +55,6 @@ for tool in unshare flock sha256sum; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing"
 done
 
-key_of() {
-    printf '%s\n' "$@" | sha256sum | cut -c1-12
-}
-
 # Runs "$@" in the root $1 (the rest after it), with proc, dev, a tmpfs on /tmp and the
 # shared download folder mounted inside, in a mount namespace of its own. The downloads are
 # kept there for every root (no apt-get clean, which would empty it for all of them).
@@ -76,31 +73,6 @@ in_root() {
     ' in-root "$root" "$cache/archives" "$@"
 }
 
-# Makes the root $1 with the recipe make_$2 unless it is there; the recipe gets the new
-# root's folder.
-make_root() {
-    local root=$1 recipe=$2 work began
-    [ -f "$root/.made" ] && return 0
-    mkdir -p "$cache/archives/partial"
-    exec 8>"$cache/.arm64-lock"
-    # Another test or clone may be making the same root right now: wait for it.
-    flock 8
-    if [ ! -f "$root/.made" ]; then
-        work=$(mktemp -d "$cache/.making.XXXXXX")
-        trap 'rm -rf --one-file-system "$work"' EXIT
-        began=$SECONDS
-        echo "arm64-root: making $root (once; a few minutes)" >&2
-        "$recipe" "$work/root" >"$work/log" 2>&1 || fail "making $root failed: $(tail -n 30 "$work/log")"
-        date -u +%FT%TZ >"$work/root/.made"
-        rm -rf --one-file-system "$root"
-        mv "$work/root" "$root"
-        rm -rf "$work"
-        trap - EXIT
-        echo "arm64-root: made $root in $((SECONDS - began)) s" >&2
-    fi
-    exec 8>&-
-}
-
 make_base() {
     cp -a "$pristine" "$1"
     in_root "$1" dpkg --add-architecture arm64
@@ -117,11 +89,12 @@ make_build() {
 }
 
 pristine=$("$here/pristine-root.sh")
-base_key=$(key_of "$(cat "$pristine/.pristine")" "dpkg --add-architecture arm64")
+base_key=$(cache_key "$(cat "$pristine/.pristine")" "dpkg --add-architecture arm64")
 base=$cache/bookworm-arm64-base-$base_key
-make_root "$base" make_base
-build=$cache/bookworm-arm64-$(key_of "$base_key" "${build_packages[@]}")
-make_root "$build" make_build
+mkdir -p "$cache/archives/partial"
+build_once arm64-root "$base" .made .arm64-lock make_base "some seconds"
+build=$cache/bookworm-arm64-$(cache_key "$base_key" "${build_packages[@]}")
+build_once arm64-root "$build" .made .arm64-lock make_build "about two minutes"
 
 case "${1:-}" in
 "")

@@ -9,6 +9,8 @@
 # Needs root and debootstrap (scripts/setup.sh test installs it).
 set -euo pipefail
 
+. "$(dirname "${BASH_SOURCE[0]}")/build-once.sh"
+
 cache=${SIMULATIONSFELD_ROOT_CACHE:-/var/cache/simulationsfeld}
 root=$cache/bookworm-minbase
 suite=bookworm
@@ -39,44 +41,34 @@ host_mirror() {
     fi
 }
 
-if [ ! -f "$root/.pristine" ]; then
-    mkdir -p "$cache"
-    exec 9>"$cache/.lock"
-    # Another test or clone may be making the same root right now: wait for it.
-    flock 9
-    if [ ! -f "$root/.pristine" ]; then
-        mirror=$(host_mirror)
-        mirror=${mirror:-http://deb.debian.org/debian}
-        case "$mirror" in
-        http://* | https://*) ;;
-        *) fail "the host's Debian mirror '$mirror' is not an http(s) address" ;;
-        esac
-        work=$(mktemp -d "$cache/.making.XXXXXX")
-        trap 'rm -rf "$work"' EXIT
-        began=$SECONDS
-        echo "pristine-root: debootstrap --variant=minbase $suite from $mirror (once; a few minutes)" >&2
-        debootstrap --variant=minbase "$suite" "$work/root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-            fail "debootstrap failed: $(tail -n 20 "$work/debootstrap.log")"
-        # Fetch as the host does: its suites (updates and security too), and its view of
-        # expired Release files (a snapshot mirror's are old on purpose).
-        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-            cp /etc/apt/sources.list.d/debian.sources "$work/root/etc/apt/sources.list.d/"
-            rm -f "$work/root/etc/apt/sources.list"
-        fi
-        for option in Acquire::Check-Valid-Until Acquire::Check-Date; do
-            value=$(apt-config shell value "$option" | sed -n "s/^value='\([a-z]*\)'$/\1/p")
-            if [ -n "$value" ]; then
-                echo "$option \"$value\";" >>"$work/root/etc/apt/apt.conf.d/99host-mirror"
-            fi
-        done
-        cp /etc/resolv.conf "$work/root/etc/resolv.conf"
-        chroot "$work/root" apt-get update -q >"$work/update.log" 2>&1 ||
-            fail "apt-get update in the new root failed: $(tail -n 20 "$work/update.log")"
-        chroot "$work/root" apt-get clean
-        date -u +%FT%TZ >"$work/root/.pristine"
-        rm -rf "$root"
-        mv "$work/root" "$root"
-        echo "pristine-root: made $root in $((SECONDS - began)) s" >&2
+# The recipe: debootstrap into $1, then the host's package sources and fresh lists.
+make_pristine() {
+    local out=$1 mirror option value
+    mirror=$(host_mirror)
+    mirror=${mirror:-http://deb.debian.org/debian}
+    case "$mirror" in
+    http://* | https://*) ;;
+    *) fail "the host's Debian mirror '$mirror' is not an http(s) address" ;;
+    esac
+    echo "pristine-root: debootstrap --variant=minbase $suite from $mirror"
+    debootstrap --variant=minbase "$suite" "$out" "$mirror"
+    # Fetch as the host does: its suites (updates and security too), and its view of
+    # expired Release files (a snapshot mirror's are old on purpose).
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        cp /etc/apt/sources.list.d/debian.sources "$out/etc/apt/sources.list.d/"
+        rm -f "$out/etc/apt/sources.list"
     fi
-fi
+    for option in Acquire::Check-Valid-Until Acquire::Check-Date; do
+        value=$(apt-config shell value "$option" | sed -n "s/^value='\([a-z]*\)'$/\1/p")
+        if [ -n "$value" ]; then
+            echo "$option \"$value\";" >>"$out/etc/apt/apt.conf.d/99host-mirror"
+        fi
+    done
+    cp /etc/resolv.conf "$out/etc/resolv.conf"
+    chroot "$out" apt-get update -q
+    chroot "$out" apt-get clean
+}
+
+# The root's stamp, .pristine, holds the time it was made: the arm64 roots are keyed on it.
+build_once pristine-root "$root" .pristine .lock make_pristine "a few minutes"
 echo "$root"

@@ -43,8 +43,9 @@ test_packages=(
     clang libclang-rt-14-dev
     # the package installed on a pristine Debian 12 root, and run there on Wayland too
     debootstrap weston
-    # benchmarks: the start-up timer's own X client watches map and damage events
-    libx11-dev libxdamage-dev
+    # benchmarks: the start-up timer's own X client watches map and damage events, and
+    # /usr/bin/time -v gives a whole process's peak memory and CPU time
+    libx11-dev libxdamage-dev time
     # the display going away under the program (a headless Wayland compositor: above; Qt's
     # Wayland plugin is in the run set), and an accessibility bus to press the buttons where
     # the compositor takes no input; the accessibility test reads the program through the
@@ -63,6 +64,8 @@ test_packages=(
     ninja-build qt6-base-dev-tools nsis
     # a compiler cache shared by every tree and clone (the Makefile uses it when present)
     ccache
+    # the formatting check of the tree's C++ (scripts/check-format.sh)
+    clang-format
 )
 
 # The screen reader the accessibility tests listen with: Orca, which speaks there through the

@@ -19,6 +19,8 @@
 # (scripts/setup.sh test installs them).
 set -euo pipefail
 
+. "$(dirname "${BASH_SOURCE[0]}")/build-once.sh"
+
 cache=${SIMULATIONSFELD_ROOT_CACHE:-/var/cache/simulationsfeld}
 jobs=${SIMULATIONSFELD_QT_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 
@@ -60,73 +62,66 @@ compiler=$("$cxx" -dumpfullversion)
 # Everything that makes the result differ: a change to any of it is a new cache entry. The
 # recipe's number goes up when the steps below change what they make.
 recipe=1
-key=$(printf '%s\n' "$recipe" "$version" "$compiler" "${configure_options[*]}" "$toolchain" |
-    sha256sum | cut -c1-12)
+key=$(cache_key "$recipe" "$version" "$compiler" "${configure_options[*]}" "$toolchain")
 safe_version=$(printf '%s' "$version" | tr -c 'A-Za-z0-9.\n' '_')
 qt=$cache/qt6-base-$safe_version-mingw-w64-shared-$key
 
+# The recipe: the source fetched and checked, configured with the prefix $qt (Qt's files name
+# it), built, and installed into $1 through a DESTDIR in the scratch folder $2.
+make_qt() {
+    local out=$1 work=$2 began=$SECONDS apt_dir apt dsc
+    echo "windows-qt: building qtbase $version for Windows x86-64 in $work with $jobs jobs"
+
+    # The host's mirrors as deb-src, in a list and an apt state of our own.
+    apt_dir=$work/apt
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >"$apt_dir/sources.list.d/debian-src.sources"
+    elif [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$apt_dir/sources.list.d/debian-src.list"
+    fi
+    [ -s "$apt_dir/sources.list.d/"* ] || fail "no Debian mirror found in /etc/apt"
+    : >"$apt_dir/sources.list"
+    apt=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+        -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d" -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
+    "${apt[@]}" update >"$work/apt.log" 2>&1 ||
+        fail "apt-get update for the source list failed: $(tail -n 20 "$work/apt.log")"
+    mkdir "$work/download"
+    (cd "$work/download" && "${apt[@]}" source --download-only "qt6-base=$version") \
+        >>"$work/apt.log" 2>&1 ||
+        fail "fetching the source of qt6-base $version failed: $(tail -n 20 "$work/apt.log")"
+
+    # Every file the .dsc lists, with the size and SHA-256 sum it gives.
+    dsc=$(echo "$work"/download/qt6-base_*.dsc)
+    [ -f "$dsc" ] || fail "no .dsc among the fetched files: $(ls "$work/download")"
+    awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1 "  " $3 }' \
+        "$dsc" >"$work/sums"
+    [ -s "$work/sums" ] || fail "$dsc lists no SHA-256 sums"
+    (cd "$work/download" && sha256sum --quiet -c "$work/sums") ||
+        fail "the fetched files do not match the sums in $(basename "$dsc")"
+    dpkg-source --no-check -x "$dsc" "$work/src" >"$work/unpack.log" 2>&1 ||
+        fail "unpacking the source failed: $(tail -n 20 "$work/unpack.log")"
+    rm -rf "$work/download"
+
+    printf '%s' "$toolchain" >"$work/toolchain.cmake"
+    mkdir "$work/build"
+    (cd "$work/build" && "$work/src/configure" -prefix "$qt" "${configure_options[@]}" \
+        -qt-host-path /usr -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+        fail "configuring Qt failed: $(tail -n 40 "$work/configure.log")"
+    ninja -C "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
+        fail "building Qt failed: $(grep -m5 -A5 'FAILED' "$work/build.log")"
+    DESTDIR=$work/install ninja -C "$work/build" install >"$work/install.log" 2>&1 ||
+        fail "installing Qt failed: $(tail -n 20 "$work/install.log")"
+    mv -T "$work/install$qt" "$out"
+    printf 'qtbase %s for x86_64-w64-mingw32, g++ %s, %s s with %s jobs\n%s\n' "$version" \
+        "$compiler" "$((SECONDS - began))" "$jobs" "${configure_options[*]}" >"$out/.complete"
+}
+
 if [ ! -f "$qt/.complete" ]; then
     [ "$(id -u)" -eq 0 ] || fail "the cache $cache needs root"
-    mkdir -p "$cache"
-    exec 9>"$cache/.lock-windows-qt"
-    # Another build tree may be making the same Qt right now: wait for it.
-    flock 9
-    if [ ! -f "$qt/.complete" ]; then
-        work=$(mktemp -d "$cache/.making-windows-qt.XXXXXX")
-        trap 'rm -rf "$work"' EXIT
-        began=$SECONDS
-        echo "windows-qt: building qtbase $version for Windows x86-64 in $work (once; about" \
-            "10 minutes on 2 cores)" >&2
-
-        # The host's mirrors as deb-src, in a list and an apt state of our own.
-        apt_dir=$work/apt
-        mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-            sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-                >"$apt_dir/sources.list.d/debian-src.sources"
-        elif [ -f /etc/apt/sources.list ]; then
-            sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$apt_dir/sources.list.d/debian-src.list"
-        fi
-        [ -s "$apt_dir/sources.list.d/"* ] || fail "no Debian mirror found in /etc/apt"
-        : >"$apt_dir/sources.list"
-        apt=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-            -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d" -o "Dir::State::Lists=$apt_dir/lists"
-            -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-        "${apt[@]}" update >"$work/apt.log" 2>&1 ||
-            fail "apt-get update for the source list failed: $(tail -n 20 "$work/apt.log")"
-        mkdir "$work/download"
-        (cd "$work/download" && "${apt[@]}" source --download-only "qt6-base=$version") \
-            >>"$work/apt.log" 2>&1 ||
-            fail "fetching the source of qt6-base $version failed: $(tail -n 20 "$work/apt.log")"
-
-        # Every file the .dsc lists, with the size and SHA-256 sum it gives.
-        dsc=$(echo "$work"/download/qt6-base_*.dsc)
-        [ -f "$dsc" ] || fail "no .dsc among the fetched files: $(ls "$work/download")"
-        awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1 "  " $3 }' \
-            "$dsc" >"$work/sums"
-        [ -s "$work/sums" ] || fail "$dsc lists no SHA-256 sums"
-        (cd "$work/download" && sha256sum --quiet -c "$work/sums") ||
-            fail "the fetched files do not match the sums in $(basename "$dsc")"
-        dpkg-source --no-check -x "$dsc" "$work/src" >"$work/unpack.log" 2>&1 ||
-            fail "unpacking the source failed: $(tail -n 20 "$work/unpack.log")"
-        rm -rf "$work/download"
-
-        printf '%s' "$toolchain" >"$work/toolchain.cmake"
-        mkdir "$work/build"
-        (cd "$work/build" && "$work/src/configure" -prefix "$qt" "${configure_options[@]}" \
-            -qt-host-path /usr -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
-            fail "configuring Qt failed: $(tail -n 40 "$work/configure.log")"
-        ninja -C "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
-            fail "building Qt failed: $(grep -m5 -A5 'FAILED' "$work/build.log")"
-        DESTDIR=$work/install ninja -C "$work/build" install >"$work/install.log" 2>&1 ||
-            fail "installing Qt failed: $(tail -n 20 "$work/install.log")"
-        printf 'qtbase %s for x86_64-w64-mingw32, g++ %s, %s s with %s jobs\n%s\n' "$version" \
-            "$compiler" "$((SECONDS - began))" "$jobs" "${configure_options[*]}" \
-            >"$work/install$qt/.complete"
-        rm -rf "$qt"
-        mv "$work/install$qt" "$qt"
-        echo "windows-qt: made $qt in $((SECONDS - began)) s" >&2
-    fi
+    build_once windows-qt "$qt" .complete .lock-windows-qt make_qt "about half an hour on 2 cores"
 fi
 echo "$qt"
