@@ -90,9 +90,13 @@ std::string LocaleInteger(long long value) {
 
 std::vector<std::string> AvailableLanguages() {
     std::vector<std::string> languages{"en"};
-    const QStringList files =
-        QDir(kTranslations).entryList({kPrefix + QStringLiteral("*.qm")}, QDir::Files);
+    // Filtered by hand: a name filter with a wildcard makes Qt load and compile a regular
+    // expression engine, half a megabyte for a list of one or two files.
+    const QStringList files = QDir(kTranslations).entryList(QDir::Files);
     for (const QString& file : files) {
+        if (!file.startsWith(kPrefix) || !file.endsWith(QStringLiteral(".qm"))) {
+            continue;
+        }
         const std::string name =
             file.mid(kPrefix.size(), file.size() - kPrefix.size() - 3).toStdString();
         if (name != "en") {
