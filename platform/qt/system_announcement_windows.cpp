@@ -65,10 +65,11 @@ UiaRaiseNotificationEventFunction UseUiaRaiseNotificationEvent(
 }
 
 IRawElementProviderSimple* WindowProvider(HWND window) {
-    // The window's own provider, as UI Automation asks for it: Qt's window procedure answers
-    // WM_GETOBJECT for the root object with its provider for the window, marshalled into the
-    // result, which ObjectFromLresult takes back (the window is this thread's: the message is
-    // a plain call).
+    // The window's own provider, asked for as UI Automation asks: Qt's window procedure
+    // answers WM_GETOBJECT for the root object with UiaReturnRawElementProvider and its
+    // provider for the window. Where that answer is one ObjectFromLresult reads, it gives the
+    // provider back (the window is this thread's, so the message is a plain call); Wine 8's
+    // answer holds a node of its own, which is no provider.
     const LRESULT result =
         SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(kUiaRootObjectId));
     IRawElementProviderSimple* provider = nullptr;
