@@ -6,6 +6,7 @@
  * C, not C++: the UI Automation headers are Wine's (MinGW-w64's lack the client functions),
  * and one of their parameters is named "new". */
 #include <windows.h>
+
 #include <ole2.h>
 #include <oleauto.h>
 #include <stdio.h>
