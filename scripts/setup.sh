@@ -70,10 +70,12 @@ test_packages=(
 
 # The screen reader the accessibility tests listen with: Orca, which speaks there through the
 # tests' own speech server, so none of its recommended packages; and pgrep (procps), with which
-# the tests look, as Orca does, for another Orca of the same user. Installed apart from the
-# test set above, without recommended packages.
+# the tests look, as Orca does, for another Orca of the same user. Wine's Windows headers
+# (libwine-dev) for the UI Automation client test of the Windows program, which MinGW-w64's
+# headers cannot build (its recommended wine64-tools are not needed). Installed apart from
+# the test set above, without recommended packages.
 test_packages_no_recommends=(
-    orca procps
+    orca procps libwine-dev
 )
 
 fail() {

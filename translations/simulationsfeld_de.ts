@@ -229,52 +229,12 @@
         <translation>Startwerte und Ablaufsteuerung</translation>
     </message>
     <message>
-        <source>Ball 1 x position</source>
-        <translation>Kugel 1, x-Position</translation>
-    </message>
-    <message>
         <source>pixels</source>
         <translation>Pixel</translation>
     </message>
     <message>
-        <source>Ball 1 y position</source>
-        <translation>Kugel 1, y-Position</translation>
-    </message>
-    <message>
-        <source>Ball 1 x velocity</source>
-        <translation>Kugel 1, x-Geschwindigkeit</translation>
-    </message>
-    <message>
         <source>pixels per tick</source>
         <translation>Pixel pro Takt</translation>
-    </message>
-    <message>
-        <source>Ball 1 y velocity</source>
-        <translation>Kugel 1, y-Geschwindigkeit</translation>
-    </message>
-    <message>
-        <source>Ball 1 radius</source>
-        <translation>Kugel 1, Radius</translation>
-    </message>
-    <message>
-        <source>Ball 2 x position</source>
-        <translation>Kugel 2, x-Position</translation>
-    </message>
-    <message>
-        <source>Ball 2 y position</source>
-        <translation>Kugel 2, y-Position</translation>
-    </message>
-    <message>
-        <source>Ball 2 x velocity</source>
-        <translation>Kugel 2, x-Geschwindigkeit</translation>
-    </message>
-    <message>
-        <source>Ball 2 y velocity</source>
-        <translation>Kugel 2, y-Geschwindigkeit</translation>
-    </message>
-    <message>
-        <source>Ball 2 radius</source>
-        <translation>Kugel 2, Radius</translation>
     </message>
     <message>
         <source>Start</source>
@@ -287,6 +247,46 @@
     <message>
         <source>Stop</source>
         <translation>Stop</translation>
+    </message>
+    <message>
+        <source>ball 1 x position</source>
+        <translation>Kugel 1, x-Position</translation>
+    </message>
+    <message>
+        <source>ball 1 y position</source>
+        <translation>Kugel 1, y-Position</translation>
+    </message>
+    <message>
+        <source>ball 1 x velocity</source>
+        <translation>Kugel 1, x-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>ball 1 y velocity</source>
+        <translation>Kugel 1, y-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>ball 1 radius</source>
+        <translation>Kugel 1, Radius</translation>
+    </message>
+    <message>
+        <source>ball 2 x position</source>
+        <translation>Kugel 2, x-Position</translation>
+    </message>
+    <message>
+        <source>ball 2 y position</source>
+        <translation>Kugel 2, y-Position</translation>
+    </message>
+    <message>
+        <source>ball 2 x velocity</source>
+        <translation>Kugel 2, x-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>ball 2 y velocity</source>
+        <translation>Kugel 2, y-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>ball 2 radius</source>
+        <translation>Kugel 2, Radius</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,15 @@ std::string SpokenInteger(long long value) {
     return LocaleInteger(value);
 }
 
+std::string CaptionedName(std::string_view caption, std::string_view meaning) {
+    // The caption's colon only marks it as a label on the screen; read aloud it is a pause
+    // that the comma gives already.
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) {
+        caption.remove_suffix(1);
+    }
+    return std::string(caption) + ", " + std::string(meaning);
+}
+
 std::string RangeDescription(int minValue, int maxValue, std::string_view unit) {
     return Substitute(Translate("FieldDescription", "%1 to %2 %3"),
                       {SpokenInteger(minValue), SpokenInteger(maxValue), unit});

@@ -23,6 +23,11 @@ enum class TRunChange {
 /// An integer as read aloud: "-8", "0", "521", as a spin edit shows it.
 std::string SpokenInteger(long long value);
 
+/// A control's accessible name that begins with its visible caption as it reads, without
+/// the colon, and then says what the control holds: "Vx, ball 1 x velocity". A user of
+/// speech input finds the control by the word on the screen ("click Vx"), in every language.
+std::string CaptionedName(std::string_view caption, std::string_view meaning);
+
 /// A spin edit's range with its unit: "-20 to 20 pixels per tick".
 std::string RangeDescription(int minValue, int maxValue, std::string_view unit);
 

@@ -36,43 +36,43 @@ constexpr const char* kPixelsPerTick = TRANSLATABLE("SimulationForm", "pixels pe
 using Form = TSimulationForm;
 
 // The window definition: Left, Top, Width, Height and the properties each control sets; all
-// else stays at the platform's defaults. A screen reader reads a label's caption as its name
-// and as the name of the spin edit it labels; the spin edit keeps a name of its own that says
-// which ball and quantity it holds.
+// else stays at the platform's defaults. A screen reader reads a label's caption as its name;
+// the spin edit it labels is named by the caption and then by which ball and quantity it
+// holds ("Vx, ball 1 x velocity"), so that speech input reaches it by the word on the screen.
 // clang-format off
 constexpr TSpinEditDefinition kSpinEdits[] = {
     // spin edit                  ball name  Top  range           Value TabOrder
     //   accessible name                                   unit
     //   label       Top  Width Caption
     {&Form::Ball1xposSpinEdit,    1,   "x",  24,  kXposRange,     100,  0,
-     TRANSLATABLE("SimulationForm", "Ball 1 x position"),  kPixels,
+     TRANSLATABLE("SimulationForm", "ball 1 x position"),  kPixels,
      &Form::Label1,  28,  8,    "x:"},
     {&Form::Ball1yposSpinEdit,    1,   "y",  48,  kYposRange,     210,  1,
-     TRANSLATABLE("SimulationForm", "Ball 1 y position"),  kPixels,
+     TRANSLATABLE("SimulationForm", "ball 1 y position"),  kPixels,
      &Form::Label2,  54,  8,    "y:"},
     {&Form::Ball1vxSpinEdit,      1,   "vx", 72,  kVelocityRange, 8,    3,
-     TRANSLATABLE("SimulationForm", "Ball 1 x velocity"),  kPixelsPerTick,
+     TRANSLATABLE("SimulationForm", "ball 1 x velocity"),  kPixelsPerTick,
      &Form::Label4,  76,  15,   "Vx:"},
     {&Form::Ball1vySpinEdit,      1,   "vy", 96,  kVelocityRange, 0,    2,
-     TRANSLATABLE("SimulationForm", "Ball 1 y velocity"),  kPixelsPerTick,
+     TRANSLATABLE("SimulationForm", "ball 1 y velocity"),  kPixelsPerTick,
      &Form::Label3,  100, 15,   "Vy:"},
     {&Form::Ball1radiusSpinEdit,  1,   "r",  120, kRadiusRange,   22,   8,
-     TRANSLATABLE("SimulationForm", "Ball 1 radius"),      kPixels,
+     TRANSLATABLE("SimulationForm", "ball 1 radius"),      kPixels,
      &Form::Label17, 126, 6,    "r:"},
     {&Form::Ball2xposSpinEdit,    2,   "x",  168, kXposRange,     400,  7,
-     TRANSLATABLE("SimulationForm", "Ball 2 x position"),  kPixels,
+     TRANSLATABLE("SimulationForm", "ball 2 x position"),  kPixels,
      &Form::Label5,  172, 8,    "x:"},
     {&Form::Ball2yposSpinEdit,    2,   "y",  192, kYposRange,     190,  6,
-     TRANSLATABLE("SimulationForm", "Ball 2 y position"),  kPixels,
+     TRANSLATABLE("SimulationForm", "ball 2 y position"),  kPixels,
      &Form::Label6,  198, 8,    "y:"},
     {&Form::Ball2vxSpinEdit,      2,   "vx", 216, kVelocityRange, -8,   5,
-     TRANSLATABLE("SimulationForm", "Ball 2 x velocity"),  kPixelsPerTick,
+     TRANSLATABLE("SimulationForm", "ball 2 x velocity"),  kPixelsPerTick,
      &Form::Label7,  220, 15,   "Vx:"},
     {&Form::Ball2vySpinEdit,      2,   "vy", 240, kVelocityRange, 0,    4,
-     TRANSLATABLE("SimulationForm", "Ball 2 y velocity"),  kPixelsPerTick,
+     TRANSLATABLE("SimulationForm", "ball 2 y velocity"),  kPixelsPerTick,
      &Form::Label8,  244, 15,   "Vy:"},
     {&Form::Ball2radiusSpinEdit,  2,   "r",  264, kRadiusRange,   16,   9,
-     TRANSLATABLE("SimulationForm", "Ball 2 radius"),      kPixels,
+     TRANSLATABLE("SimulationForm", "ball 2 radius"),      kPixels,
      &Form::Label18, 270, 6,    "r:"},
 };
 // clang-format on
@@ -119,7 +119,8 @@ void DefineSpinEdit(TSimulationForm& form, const TSpinEditDefinition& row) {
     spinEdit.SetMaxValue(row.range.maxValue);
     spinEdit.SetValue(row.value);
     spinEdit.SetTabOrder(row.tabOrder);
-    spinEdit.SetAccessibleName(Translate("SimulationForm", row.accessibleName));
+    spinEdit.SetAccessibleName(
+        CaptionedName(row.caption, Translate("SimulationForm", row.accessibleName)));
     spinEdit.SetAccessibleDescription(RangeDescription(row.range.minValue, row.range.maxValue,
                                                        Translate("SimulationForm", row.unit)));
     TLabel& label = form.*row.label;

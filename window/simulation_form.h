@@ -128,7 +128,8 @@ struct TSpinEditDefinition {
     TValueRange range;  ///< MinValue and MaxValue
     int value;          ///< the Value the window opens with: the default start value
     int tabOrder;       ///< TabOrder among the panel's controls
-    const char* accessibleName;  ///< the ball and quantity, untranslated (context SimulationForm)
+    const char* accessibleName;  ///< the ball and quantity, untranslated (context SimulationForm);
+                                 ///< the accessible name is the caption, then this
     const char* unit;            ///< what its range counts, untranslated (context SimulationForm)
     TLabel TSimulationForm::*label;  ///< the label beside it
     int labelTop;                    ///< the label's Top; every label is 13 high at Left 15

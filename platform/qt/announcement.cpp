@@ -4,6 +4,7 @@
 
 #include "platform/qt/control_part.h"
 #include "platform/qt/qt_string.h"
+#include "platform/qt/system_announcement.h"
 #include "platform/qt/widget.h"
 
 TAnnouncement::TAnnouncement(TWinControl* parent)
@@ -24,6 +25,8 @@ void TAnnouncement::Announce(std::string_view message) {
     widget->hide();
     widget->setAccessibleName(platform_detail::ToQString(message));
     widget->show();
+    // Windows screen readers do not hear Qt 6.4's notifications: the system is told itself.
+    platform_qt::AnnounceToSystem(*widget, widget->accessibleName());
 }
 
 std::string TAnnouncement::Message() const {

@@ -51,7 +51,8 @@ std::string TLabel::Caption() const {
 }
 
 void TLabel::SetFocusControl(TWinControl* control) {
+    // No buddy: with captions of plain text Qt's buddy would make no key, only the labelled-by
+    // and label-for relations, and Orca says a control's label before its name, which begins
+    // with the caption already.
     focusControl_ = control;
-    // Qt's buddy gives the relations; without an ampersand in the caption it makes no key.
-    LabelOf(*this)->setBuddy(control != nullptr ? platform_qt::Widget(*control) : nullptr);
 }

@@ -24,16 +24,16 @@ MINUS = "-"  # as the spin edits show it, in their ranges and the field's state 
 # Each spin edit: its name, its range's description, default, minimum, maximum, the label's
 # caption; in the order the window builds them.
 SPIN_EDITS = [
-    ("Ball 1 x position", "0 to 521 pixels", 100, 0, 521, "x:"),
-    ("Ball 1 y position", "0 to 477 pixels", 210, 0, 477, "y:"),
-    ("Ball 1 x velocity", f"{MINUS}20 to 20 pixels per tick", 8, -20, 20, "Vx:"),
-    ("Ball 1 y velocity", f"{MINUS}20 to 20 pixels per tick", 0, -20, 20, "Vy:"),
-    ("Ball 1 radius", "1 to 100 pixels", 22, 1, 100, "r:"),
-    ("Ball 2 x position", "0 to 521 pixels", 400, 0, 521, "x:"),
-    ("Ball 2 y position", "0 to 477 pixels", 190, 0, 477, "y:"),
-    ("Ball 2 x velocity", f"{MINUS}20 to 20 pixels per tick", -8, -20, 20, "Vx:"),
-    ("Ball 2 y velocity", f"{MINUS}20 to 20 pixels per tick", 0, -20, 20, "Vy:"),
-    ("Ball 2 radius", "1 to 100 pixels", 16, 1, 100, "r:"),
+    ("x, ball 1 x position", "0 to 521 pixels", 100, 0, 521, "x:"),
+    ("y, ball 1 y position", "0 to 477 pixels", 210, 0, 477, "y:"),
+    ("Vx, ball 1 x velocity", f"{MINUS}20 to 20 pixels per tick", 8, -20, 20, "Vx:"),
+    ("Vy, ball 1 y velocity", f"{MINUS}20 to 20 pixels per tick", 0, -20, 20, "Vy:"),
+    ("r, ball 1 radius", "1 to 100 pixels", 22, 1, 100, "r:"),
+    ("x, ball 2 x position", "0 to 521 pixels", 400, 0, 521, "x:"),
+    ("y, ball 2 y position", "0 to 477 pixels", 190, 0, 477, "y:"),
+    ("Vx, ball 2 x velocity", f"{MINUS}20 to 20 pixels per tick", -8, -20, 20, "Vx:"),
+    ("Vy, ball 2 y velocity", f"{MINUS}20 to 20 pixels per tick", 0, -20, 20, "Vy:"),
+    ("r, ball 2 radius", "1 to 100 pixels", 16, 1, 100, "r:"),
 ]
 BUTTONS = ["Start", "Stop", "weiter (continue)"]
 FIELD, PANEL = "Simulation field", "Start values and run control"
@@ -44,12 +44,12 @@ RUNNING, PAUSED = "Running. Ball 1 at ", "Paused. Ball 1 at "
 
 # The same in German; the captions ("x:", "Start", "weiter") stay as the window sets them.
 GERMAN = {
-    "Ball 1 x position": "Kugel 1, x-Position", "Ball 1 y position": "Kugel 1, y-Position",
-    "Ball 1 x velocity": "Kugel 1, x-Geschwindigkeit",
-    "Ball 1 y velocity": "Kugel 1, y-Geschwindigkeit", "Ball 1 radius": "Kugel 1, Radius",
-    "Ball 2 x position": "Kugel 2, x-Position", "Ball 2 y position": "Kugel 2, y-Position",
-    "Ball 2 x velocity": "Kugel 2, x-Geschwindigkeit",
-    "Ball 2 y velocity": "Kugel 2, y-Geschwindigkeit", "Ball 2 radius": "Kugel 2, Radius",
+    "x, ball 1 x position": "x, Kugel 1, x-Position", "y, ball 1 y position": "y, Kugel 1, y-Position",
+    "Vx, ball 1 x velocity": "Vx, Kugel 1, x-Geschwindigkeit",
+    "Vy, ball 1 y velocity": "Vy, Kugel 1, y-Geschwindigkeit", "r, ball 1 radius": "r, Kugel 1, Radius",
+    "x, ball 2 x position": "x, Kugel 2, x-Position", "y, ball 2 y position": "y, Kugel 2, y-Position",
+    "Vx, ball 2 x velocity": "Vx, Kugel 2, x-Geschwindigkeit",
+    "Vy, ball 2 y velocity": "Vy, Kugel 2, y-Geschwindigkeit", "r, ball 2 radius": "r, Kugel 2, Radius",
     "0 to 521 pixels": "0 bis 521 Pixel", "0 to 477 pixels": "0 bis 477 Pixel",
     f"{MINUS}20 to 20 pixels per tick": f"{MINUS}20 bis 20 Pixel pro Takt",
     "1 to 100 pixels": "1 bis 100 Pixel",
@@ -176,7 +176,12 @@ def check_tree(reader, app):
     check([s.name for s in spins] == [row[0] for row in SPIN_EDITS],
           f"spin buttons {[s.name for s in spins]}")
     check([b.name for b in buttons] == BUTTONS, f"buttons {[b.name for b in buttons]}")
-    check(len(labels) == len(SPIN_EDITS), f"{len(labels)} labels")
+    check(sorted(label.name for label in labels) == sorted(row[5] for row in SPIN_EDITS),
+          f"labels {[label.name for label in labels]}")
+    for label in labels:
+        label_for = reader.relation_targets(label, p.RELATION_LABEL_FOR)
+        check(label_for == [], f"the label {label.name!r} is the label of "
+              f"{[t.name for t in label_for]}")
     for spin, (name, description, default, low, high, caption) in zip(spins, SPIN_EDITS):
         check(spin.description == f"{description}. {IDLE}", f"{name} says {spin.description!r}")
         value = spin.queryValue()
@@ -185,12 +190,11 @@ def check_tree(reader, app):
               f"{name}: value {got}, expected {(default, low, high, 1)}")
         check(reader.text(spin) == str(default).replace("-", "-"),
               f"{name} shows {reader.text(spin)!r}")
+        # Label in name: the name begins with the caption as it reads. No relation ties the
+        # label to it, or Orca would say the caption before the name, twice.
+        check(name.startswith(caption[:-1] + ", "), f"{name} does not begin with {caption!r}")
         by = reader.relation_targets(spin, p.RELATION_LABELLED_BY)
-        check([(t.getRole(), t.name) for t in by] == [(p.ROLE_LABEL, caption)],
-              f"{name} is labelled by {[t.name for t in by]}, expected the label {caption!r}")
-        label_for = reader.relation_targets(by[0], p.RELATION_LABEL_FOR)
-        check(label_for == [spin], f"the label {caption!r} of {name} is the label of "
-              f"{[t.name for t in label_for]}")
+        check(by == [], f"{name} is labelled by {[t.name for t in by]}")
     named = {s.name: s for s in spins}
     named.update({b.name: b for b in buttons})
     named["field"] = field

@@ -26,22 +26,23 @@ from support.sessions import XSession, run_script, start_accessibility
 # What the program says, in English; GERMAN gives each text as a German user hears it.
 IDLE = "Idle. No balls on the field"
 
-# The Tab round from ball 1's x: what Orca says as each control gets the focus (label,
-# name, value and role of a spin edit; name and role of a button), then its description.
+# The Tab round from ball 1's x: what Orca says as each control gets the focus (the name,
+# which begins with the caption, the value and role of a spin edit; name and role of a
+# button), then its description. Each caption is heard once.
 # "weiter" is disabled and skipped.
 TAB_ROUND = [
-    ("y: Ball 1 y position 210 spin button", "0 to 477 pixels"),
-    ("Vy: Ball 1 y velocity 0 spin button", "-20 to 20 pixels per tick"),
-    ("Vx: Ball 1 x velocity 8 spin button", "-20 to 20 pixels per tick"),
-    ("Vy: Ball 2 y velocity 0 spin button", "-20 to 20 pixels per tick"),
-    ("Vx: Ball 2 x velocity -8 spin button", "-20 to 20 pixels per tick"),
-    ("y: Ball 2 y position 190 spin button", "0 to 477 pixels"),
-    ("x: Ball 2 x position 400 spin button", "0 to 521 pixels"),
-    ("r: Ball 1 radius 22 spin button", "1 to 100 pixels"),
-    ("r: Ball 2 radius 16 spin button", "1 to 100 pixels"),
+    ("y, ball 1 y position 210 spin button", "0 to 477 pixels"),
+    ("Vy, ball 1 y velocity 0 spin button", "-20 to 20 pixels per tick"),
+    ("Vx, ball 1 x velocity 8 spin button", "-20 to 20 pixels per tick"),
+    ("Vy, ball 2 y velocity 0 spin button", "-20 to 20 pixels per tick"),
+    ("Vx, ball 2 x velocity -8 spin button", "-20 to 20 pixels per tick"),
+    ("y, ball 2 y position 190 spin button", "0 to 477 pixels"),
+    ("x, ball 2 x position 400 spin button", "0 to 521 pixels"),
+    ("r, ball 1 radius 22 spin button", "1 to 100 pixels"),
+    ("r, ball 2 radius 16 spin button", "1 to 100 pixels"),
     ("Start push button", ""),
     ("Stop push button", ""),
-    ("x: Ball 1 x position 100 spin button", "0 to 521 pixels"),
+    ("x, ball 1 x position 100 spin button", "0 to 521 pixels"),
 ]
 
 STARTED = ("Running. Ball 1 at 101, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, "
@@ -49,16 +50,16 @@ STARTED = ("Running. Ball 1 at 101, 210, moving 8, 0 per tick; ball 2 at 400, 19
 
 GERMAN = {
     IDLE: "Bereit. Keine Kugeln auf dem Feld",
-    "y: Ball 1 y position 210 spin button": "y: Kugel 1, y-Position 210 spin button",
-    "Vy: Ball 1 y velocity 0 spin button": "Vy: Kugel 1, y-Geschwindigkeit 0 spin button",
-    "Vx: Ball 1 x velocity 8 spin button": "Vx: Kugel 1, x-Geschwindigkeit 8 spin button",
-    "Vy: Ball 2 y velocity 0 spin button": "Vy: Kugel 2, y-Geschwindigkeit 0 spin button",
-    "Vx: Ball 2 x velocity -8 spin button": "Vx: Kugel 2, x-Geschwindigkeit -8 spin button",
-    "y: Ball 2 y position 190 spin button": "y: Kugel 2, y-Position 190 spin button",
-    "x: Ball 2 x position 400 spin button": "x: Kugel 2, x-Position 400 spin button",
-    "r: Ball 1 radius 22 spin button": "r: Kugel 1, Radius 22 spin button",
-    "r: Ball 2 radius 16 spin button": "r: Kugel 2, Radius 16 spin button",
-    "x: Ball 1 x position 100 spin button": "x: Kugel 1, x-Position 100 spin button",
+    "y, ball 1 y position 210 spin button": "y, Kugel 1, y-Position 210 spin button",
+    "Vy, ball 1 y velocity 0 spin button": "Vy, Kugel 1, y-Geschwindigkeit 0 spin button",
+    "Vx, ball 1 x velocity 8 spin button": "Vx, Kugel 1, x-Geschwindigkeit 8 spin button",
+    "Vy, ball 2 y velocity 0 spin button": "Vy, Kugel 2, y-Geschwindigkeit 0 spin button",
+    "Vx, ball 2 x velocity -8 spin button": "Vx, Kugel 2, x-Geschwindigkeit -8 spin button",
+    "y, ball 2 y position 190 spin button": "y, Kugel 2, y-Position 190 spin button",
+    "x, ball 2 x position 400 spin button": "x, Kugel 2, x-Position 400 spin button",
+    "r, ball 1 radius 22 spin button": "r, Kugel 1, Radius 22 spin button",
+    "r, ball 2 radius 16 spin button": "r, Kugel 2, Radius 16 spin button",
+    "x, ball 1 x position 100 spin button": "x, Kugel 1, x-Position 100 spin button",
     "0 to 477 pixels": "0 bis 477 Pixel",
     "0 to 521 pixels": "0 bis 521 Pixel",
     "1 to 100 pixels": "1 bis 100 Pixel",
@@ -152,7 +153,7 @@ def run(session, speech, steps):
     # Start-up: the window, the panel, and the focused spin edit with its range and the
     # field's state.
     steps.begin("start-up")
-    first = steps.expect("ball 1's x", said(t("x: Ball 1 x position 100 spin button")), 0, 30)
+    first = steps.expect("ball 1's x", said(t("x, ball 1 x position 100 spin button")), 0, 30)
     if first:
         steps.expect("its description", said(described("0 to 521 pixels")), 0)
     spoken = speech.since(0)

@@ -197,7 +197,7 @@ TEST(Form, AScreenReaderSeesAWindowWithAGroupAnImageAndLabelledControls) {
     caption.SetCaption("x:");
     caption.SetFocusControl(&spinEdit);
     loose.SetCaption("y:");
-    spinEdit.SetAccessibleName("Ball 1 x position");
+    spinEdit.SetAccessibleName("x, ball 1 x position");
     form.SetCaption("Simulationsfeld");
 
     // A plain top-level widget would be a filler and the panel's frame a frame: window roles.
@@ -209,7 +209,7 @@ TEST(Form, AScreenReaderSeesAWindowWithAGroupAnImageAndLabelledControls) {
     EXPECT_EQ(AccessibleOf(caption)->text(QAccessible::Name), "x:");
 
     ExpectLabelOf(caption, spinEdit);
-    EXPECT_EQ(AccessibleOf(spinEdit)->text(QAccessible::Name), "Ball 1 x position");
+    EXPECT_EQ(AccessibleOf(spinEdit)->text(QAccessible::Name), "x, ball 1 x position");
     EXPECT_TRUE(AccessibleOf(loose)->relations(QAccessible::Labelled).empty());
 }
 

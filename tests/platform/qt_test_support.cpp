@@ -34,12 +34,8 @@ QAccessibleInterface* AccessibleOf(const TControl& control) {
 
 void ExpectLabelOf(const TLabel& label, const TControl& control) {
     EXPECT_EQ(label.FocusControl(), &control);
-    const auto labelFor = AccessibleOf(label)->relations(QAccessible::Labelled);
-    ASSERT_EQ(labelFor.size(), 1);
-    EXPECT_EQ(labelFor[0].first, AccessibleOf(control));
-    const auto labelledBy = AccessibleOf(control)->relations(QAccessible::Label);
-    ASSERT_EQ(labelledBy.size(), 1);
-    EXPECT_EQ(labelledBy[0].first, AccessibleOf(label));
+    EXPECT_TRUE(AccessibleOf(label)->relations(QAccessible::Labelled).empty());
+    EXPECT_TRUE(AccessibleOf(control)->relations(QAccessible::Label).empty());
 }
 
 ErrorRecorder::ErrorRecorder() {

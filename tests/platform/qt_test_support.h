@@ -41,7 +41,8 @@ TColor ColorAt(const QImage& bitmap, int x, int y);
 QAccessibleInterface* AccessibleOf(const TControl& control);
 
 /// Expects `label` to label `control` as a screen reader sees it: `control` is the label's
-/// focus control, and the two are tied by label-for and labelled-by, each to the other alone.
+/// focus control, and no relation ties the two, since the control's name begins with the
+/// caption and a screen reader says a label before the name.
 void ExpectLabelOf(const TLabel& label, const TControl& control);
 
 /// Collects the messages of the errors that reach the application's error handler, in place

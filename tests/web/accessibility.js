@@ -71,9 +71,9 @@ const TEXTS = {
     field: 'Simulation field',
     group: 'Start values and run control',
     idle: 'Idle. No balls on the field',
-    spinEdits: ['Ball 1 x position', 'Ball 1 y position', 'Ball 1 x velocity', 'Ball 1 y velocity',
-                'Ball 1 radius', 'Ball 2 x position', 'Ball 2 y position', 'Ball 2 x velocity',
-                'Ball 2 y velocity', 'Ball 2 radius'],
+    spinEdits: ['x, ball 1 x position', 'y, ball 1 y position', 'Vx, ball 1 x velocity', 'Vy, ball 1 y velocity',
+                'r, ball 1 radius', 'x, ball 2 x position', 'y, ball 2 y position', 'Vx, ball 2 x velocity',
+                'Vy, ball 2 y velocity', 'r, ball 2 radius'],
     range: (min, max, perTick) => `${min} to ${max} ${perTick ? 'pixels per tick' : 'pixels'}`,
     buttons: ['Start', 'Stop', 'weiter (continue)'],
     // The live region after Start (the state and where the balls start), Stop and weiter.
@@ -89,10 +89,10 @@ const TEXTS = {
     field: 'Simulationsfläche',
     group: 'Startwerte und Ablaufsteuerung',
     idle: 'Bereit. Keine Kugeln auf dem Feld',
-    spinEdits: ['Kugel 1, x-Position', 'Kugel 1, y-Position', 'Kugel 1, x-Geschwindigkeit',
-                'Kugel 1, y-Geschwindigkeit', 'Kugel 1, Radius', 'Kugel 2, x-Position',
-                'Kugel 2, y-Position', 'Kugel 2, x-Geschwindigkeit', 'Kugel 2, y-Geschwindigkeit',
-                'Kugel 2, Radius'],
+    spinEdits: ['x, Kugel 1, x-Position', 'y, Kugel 1, y-Position', 'Vx, Kugel 1, x-Geschwindigkeit',
+                'Vy, Kugel 1, y-Geschwindigkeit', 'r, Kugel 1, Radius', 'x, Kugel 2, x-Position',
+                'y, Kugel 2, y-Position', 'Vx, Kugel 2, x-Geschwindigkeit', 'Vy, Kugel 2, y-Geschwindigkeit',
+                'r, Kugel 2, Radius'],
     range: (min, max, perTick) => `${min} bis ${max} ${perTick ? 'Pixel pro Takt' : 'Pixel'}`,
     buttons: ['Start', 'Stop', 'weiter'],
     started: 'Läuft. Kugel 1 bei x 100, y 210, Geschwindigkeit x 8, y 0 Pixel pro Takt; ' +
@@ -149,6 +149,8 @@ async function check(page, texts) {
     const i = texts.spinEdits.indexOf(control);
     if (i < 0) fail(`label "${caption}" labels no spin edit (${control})`);
     expectEqual(caption, SPIN_EDITS[i][0], `the label of ${control}`);
+    // Label in name: the spin edit's name begins with the caption as it reads.
+    if (!control.startsWith(`${caption.slice(0, -1)}, `)) fail(`"${control}" does not begin with "${caption}"`);
   }
   expectEqual(await page.evaluate("[...document.querySelectorAll('main button')].map((b) => b.textContent)"),
               ['Start', 'Stop', 'weiter'], 'the buttons\' captions');

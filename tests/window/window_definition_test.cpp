@@ -12,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/qt/widget.h"
@@ -28,16 +29,16 @@ struct SpinEditRow {
 };
 
 const SpinEditRow kSpinEdits[] = {
-    {24, 0, 521, 100, 0, "Ball 1 x position", "0 to 521 pixels"},
-    {48, 0, 477, 210, 1, "Ball 1 y position", "0 to 477 pixels"},
-    {72, -20, 20, 8, 3, "Ball 1 x velocity", "-20 to 20 pixels per tick"},
-    {96, -20, 20, 0, 2, "Ball 1 y velocity", "-20 to 20 pixels per tick"},
-    {120, 1, 100, 22, 8, "Ball 1 radius", "1 to 100 pixels"},
-    {168, 0, 521, 400, 7, "Ball 2 x position", "0 to 521 pixels"},
-    {192, 0, 477, 190, 6, "Ball 2 y position", "0 to 477 pixels"},
-    {216, -20, 20, -8, 5, "Ball 2 x velocity", "-20 to 20 pixels per tick"},
-    {240, -20, 20, 0, 4, "Ball 2 y velocity", "-20 to 20 pixels per tick"},
-    {264, 1, 100, 16, 9, "Ball 2 radius", "1 to 100 pixels"},
+    {24, 0, 521, 100, 0, "x, ball 1 x position", "0 to 521 pixels"},
+    {48, 0, 477, 210, 1, "y, ball 1 y position", "0 to 477 pixels"},
+    {72, -20, 20, 8, 3, "Vx, ball 1 x velocity", "-20 to 20 pixels per tick"},
+    {96, -20, 20, 0, 2, "Vy, ball 1 y velocity", "-20 to 20 pixels per tick"},
+    {120, 1, 100, 22, 8, "r, ball 1 radius", "1 to 100 pixels"},
+    {168, 0, 521, 400, 7, "x, ball 2 x position", "0 to 521 pixels"},
+    {192, 0, 477, 190, 6, "y, ball 2 y position", "0 to 477 pixels"},
+    {216, -20, 20, -8, 5, "Vx, ball 2 x velocity", "-20 to 20 pixels per tick"},
+    {240, -20, 20, 0, 4, "Vy, ball 2 y velocity", "-20 to 20 pixels per tick"},
+    {264, 1, 100, 16, 9, "r, ball 2 radius", "1 to 100 pixels"},
 };
 
 // Calls check with each of the form's spin edits and its row, in the window's order.
@@ -70,6 +71,12 @@ const LabelRow kLabels[] = {
     {&TSimulationForm::Label8, 244, "Vy:", &TSimulationForm::Ball2vySpinEdit},
     {&TSimulationForm::Label18, 270, "r:", &TSimulationForm::Ball2radiusSpinEdit},
 };
+
+// A caption without its colon, then the comma that begins the spin edit's meaning: "Vx, ".
+std::string CaptionAsItReads(std::string_view caption) {
+    caption.remove_suffix(1);
+    return std::string(caption) + ", ";
+}
 
 struct ButtonRow {
     TButton TSimulationForm::*control;
@@ -182,14 +189,15 @@ TEST_F(SimulationWindow, AScreenReaderReadsEachControlsRoleNameDescriptionAndLab
                   std::string(row.description) + ". Idle. No balls on the field");
         EXPECT_TRUE(names.insert(row.accessibleName).second) << "twice";
     });
-    // A label says its caption, and names the spin edit beside it, which says which ball
-    // and quantity it holds.
+    // A label says its caption; the spin edit beside it is named by the caption as it reads
+    // and then by which ball and quantity it holds (label in name).
     for (const LabelRow& row : kLabels) {
         const TLabel& label = (*form).*row.control;
         const TSpinEdit& spinEdit = (*form).*row.labels;
         SCOPED_TRACE(spinEdit.AccessibleName());
         EXPECT_EQ(AccessibleOf(label)->role(), QAccessible::StaticText);
         EXPECT_EQ(read(label, QAccessible::Name), row.caption);
+        EXPECT_TRUE(read(spinEdit, QAccessible::Name).starts_with(CaptionAsItReads(row.caption)));
         ExpectLabelOf(label, spinEdit);
     }
 }
@@ -237,14 +245,17 @@ TEST(GermanWindow, SpeaksGermanAndKeepsItsCaptions) {
     EXPECT_EQ(form->Panel1.Caption(), "x:");
     for (const LabelRow& row : kLabels) {
         EXPECT_EQ(((*form).*row.control).Caption(), row.caption);
+        EXPECT_TRUE(
+            ((*form).*row.labels).AccessibleName().starts_with(CaptionAsItReads(row.caption)))
+            << ((*form).*row.labels).AccessibleName();
     }
     for (const ButtonRow& row : kButtons) {
         EXPECT_EQ(((*form).*row.control).Caption(), row.caption);
     }
     EXPECT_EQ(form->SimulationImage.AccessibleName(), "Simulationsfläche");
     EXPECT_EQ(form->Panel1.AccessibleName(), "Startwerte und Ablaufsteuerung");
-    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleName(), "Kugel 1, x-Position");
-    EXPECT_EQ(form->Ball2vySpinEdit.AccessibleName(), "Kugel 2, y-Geschwindigkeit");
+    EXPECT_EQ(form->Ball1xposSpinEdit.AccessibleName(), "x, Kugel 1, x-Position");
+    EXPECT_EQ(form->Ball2vySpinEdit.AccessibleName(), "Vy, Kugel 2, y-Geschwindigkeit");
     EXPECT_EQ(form->Ball1radiusSpinEdit.AccessibleDescription(),
               "1 bis 100 Pixel. Bereit. Keine Kugeln auf dem Feld");
     EXPECT_EQ(form->Ball2vxSpinEdit.AccessibleDescription(),
