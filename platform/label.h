@@ -6,10 +6,9 @@
 #include "platform/control.h"
 
 /// A line of static text. It takes no focus and no input; a screen reader reads its caption
-/// as its name. Its width and height follow the
-/// caption in the current font from its Left and Top (AutoSize, the platform's default,
-/// which the window keeps), so a font wider than the designed one does not cut the caption
-/// off.
+/// as its name. Its width and height follow the caption in the current font from its Left and
+/// Top (AutoSize, the platform's default, which the window keeps), so a font wider than the
+/// designed one does not cut the caption off.
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
