@@ -68,9 +68,11 @@ test_packages=(
 # The screen reader the accessibility tests listen with: Orca, which speaks there through the
 # tests' own speech server, so none of its recommended packages; and pgrep (procps), with which
 # the tests look, as Orca does, for another Orca of the same user. Installed apart from the
-# test set above, without recommended packages.
+# test set above, without recommended packages. And LibreOffice Calc without its windows
+# (headless), which reads a run's record as a spreadsheet would.
 test_packages_no_recommends=(
     orca procps
+    libreoffice-calc-nogui
 )
 
 fail() {
