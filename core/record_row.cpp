@@ -287,30 +287,42 @@ void AppendDigits(std::string& out, std::uint64_t value) {
     out.append(buffer, end);
 }
 
+// Built by appending only: GCC 12 warns falsely (-Wrestrict) of operator+ on strings.
 std::string Fixed(const TDecimal& decimal) {
     std::string digits;
     AppendDigits(digits, decimal.digits);
+    std::string text;
     if (decimal.exponent < 0) {
-        return "0." + std::string(static_cast<std::size_t>(-decimal.exponent - 1), '0') + digits;
+        text.append("0.");
+        text.append(static_cast<std::size_t>(-decimal.exponent - 1), '0');
+        text.append(digits);
+        return text;
     }
     const auto whole = static_cast<std::size_t>(decimal.exponent) + 1;
     if (digits.size() <= whole) {
-        return digits + std::string(whole - digits.size(), '0');
+        text.append(digits);
+        text.append(whole - digits.size(), '0');
+        return text;
     }
-    return digits.substr(0, whole) + "." + digits.substr(whole);
+    text.append(digits, 0, whole);
+    text.push_back('.');
+    text.append(digits, whole, std::string::npos);
+    return text;
 }
 
 std::string Scientific(const TDecimal& decimal) {
     std::string digits;
     AppendDigits(digits, decimal.digits);
-    std::string text = digits.substr(0, 1);
+    std::string text;
+    text.push_back(digits[0]);
     if (digits.size() > 1) {
-        text += "." + digits.substr(1);
+        text.push_back('.');
+        text.append(digits, 1, std::string::npos);
     }
-    text += decimal.exponent < 0 ? "e-" : "e+";
+    text.append(decimal.exponent < 0 ? "e-" : "e+");
     const int magnitude = decimal.exponent < 0 ? -decimal.exponent : decimal.exponent;
     if (magnitude < 10) {
-        text += '0';
+        text.push_back('0');
     }
     AppendDigits(text, static_cast<std::uint64_t>(magnitude));
     return text;
