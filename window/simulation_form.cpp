@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/ball.h"
 #include "core/collision.h"
 #include "core/translatable.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/translation.h"
@@ -221,6 +223,11 @@ TSimulationForm::TSimulationForm() {
     SimulationImage.OnResize = [this] { SimulationImageResize(); };
     SetMinimumSize(*this);
     FollowTheFieldInDescriptions();
+    // Said from the message loop, after the tick that found it: the error box must not open
+    // inside the tick.
+    Record.OnFailure = [](const std::string& message) {
+        Application.Post([message] { throw std::runtime_error(message); });
+    };
 }
 
 void TSimulationForm::FollowTheFieldInDescriptions() {
@@ -255,16 +262,18 @@ void TSimulationForm::FormCreate() {
 
 void TSimulationForm::FlugTimerTimer() {
     TCanvas& canvas = SimulationImage.Canvas();
+    bool reflected[BallCount] = {};
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         TBall& ball = Balls[i];
         ball.Draw(canvas);       // erases the disc of the previous tick, or of Start
         TrailDot(canvas, ball);  // the centre before this tick's move
-        ball.Move(SimulationImage.Width(), SimulationImage.Height());
+        reflected[i - 1] = ball.Move(SimulationImage.Width(), SimulationImage.Height());
     }
-    Collide();
+    const bool collided = Collide();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
     }
+    Record.Tick(Balls[1], Balls[2], {reflected[0], reflected[1], collided});
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
         DescribeInTurn();
     }
@@ -287,7 +296,8 @@ void TSimulationForm::StartButtonClick() {
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
     }
-    FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
+    Record.Begin(Balls[1], Balls[2]);  // a new file; the record before is kept
+    FlugTimer.SetEnabled(true);        // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
     // Announced before the descriptions change, here and at Stop and weiter: a screen reader

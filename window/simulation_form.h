@@ -17,6 +17,7 @@
 #include "platform/panel.h"
 #include "platform/spin_edit.h"
 #include "platform/timer.h"
+#include "window/run_record.h"
 
 /// The range of a start value's spin edit.
 struct TValueRange {
@@ -67,6 +68,9 @@ public:
 
     /// Tells a screen reader that a run began, paused or went on.
     TAnnouncement RunAnnouncement{this};
+
+    /// The runs' record: off unless the command line gives it a path (--record).
+    TRunRecord Record;
 
     /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
     /// y, vx, vy, radius.
