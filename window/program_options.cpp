@@ -136,7 +136,4 @@ void ApplyStartValues(TSimulationForm& form, const TProgramOptions& options) {
             spinEdits[i]->SetValue((*values)[i]);
         }
     }
-    if (!options.record.empty()) {
-        form.Record.SetPath(options.record);
-    }
 }

@@ -38,6 +38,5 @@ std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
                                               TProgramOptions& options);
 
-/// Puts the start values the options give into the window's spin edits, and the record's
-/// path into its record.
+/// Puts the start values the options give into the window's spin edits.
 void ApplyStartValues(TSimulationForm& form, const TProgramOptions& options);

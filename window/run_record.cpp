@@ -1,11 +1,15 @@
 #include "window/run_record.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "core/ball.h"
+#include "platform/application.h"
 #include "platform/echo_text.h"
 #include "platform/translation.h"
+#include "window/simulation_form.h"
 
 std::string RecordPath(const std::string& path, std::uint32_t number) {
     if (number <= 1) {
@@ -132,4 +136,16 @@ void TRunRecord::Fail(const std::string& message) {
 void TRunRecord::End() {
     CloseRecordFile(file_);
     current_.clear();
+}
+
+void RecordRuns(TSimulationForm& form, TRunRecord& record) {
+    form.OnRunStarted = [&record] { record.Begin(Balls[1], Balls[2]); };
+    form.OnTicked = [&record](const TTickEvents& events) {
+        record.Tick(Balls[1], Balls[2], events);
+    };
+    // The error box opens from the message loop, after the tick that found the failure, not
+    // inside it.
+    record.OnFailure = [](const std::string& message) {
+        Application.Post([message] { throw std::runtime_error(message); });
+    };
 }

@@ -12,6 +12,7 @@
 #include "window/record_file.h"
 
 class TBall;
+class TSimulationForm;
 
 /// The name of the `number`th record of FILE: FILE itself for the first, then "-2", "-3",
 /// ... before its extension: run.csv, run-2.csv, run-3.csv; "run" gives run-2.
@@ -66,3 +67,8 @@ private:
     std::uint64_t size_ = 0;  // the bytes of whole rows in the file
     std::string row_;         // the text of the rows not yet written, kept to reuse its memory
 };
+
+/// Records the form's runs in `record`, which must outlive the form's runs: a new record at
+/// each Start, a row at each tick. A record that stops is said in the error box, from the
+/// message loop.
+void RecordRuns(TSimulationForm& form, TRunRecord& record);

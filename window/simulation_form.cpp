@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/ball.h"
 #include "core/collision.h"
 #include "core/translatable.h"
-#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/translation.h"
@@ -223,11 +221,6 @@ TSimulationForm::TSimulationForm() {
     SimulationImage.OnResize = [this] { SimulationImageResize(); };
     SetMinimumSize(*this);
     FollowTheFieldInDescriptions();
-    // Said from the message loop, after the tick that found it: the error box must not open
-    // inside the tick.
-    Record.OnFailure = [](const std::string& message) {
-        Application.Post([message] { throw std::runtime_error(message); });
-    };
 }
 
 void TSimulationForm::FollowTheFieldInDescriptions() {
@@ -273,7 +266,9 @@ void TSimulationForm::FlugTimerTimer() {
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
     }
-    Record.Tick(Balls[1], Balls[2], {reflected[0], reflected[1], collided});
+    if (OnTicked) {
+        OnTicked({reflected[0], reflected[1], collided});
+    }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
         DescribeInTurn();
     }
@@ -296,8 +291,10 @@ void TSimulationForm::StartButtonClick() {
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
     }
-    Record.Begin(Balls[1], Balls[2]);  // a new file; the record before is kept
-    FlugTimer.SetEnabled(true);        // a running timer keeps its rhythm
+    if (OnRunStarted) {
+        OnRunStarted();
+    }
+    FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
     // Announced before the descriptions change, here and at Stop and weiter: a screen reader

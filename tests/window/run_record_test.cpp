@@ -109,7 +109,9 @@ TEST(RunRecord, CheckAtStartUp) {
 TEST_F(SimulationWindow, EachStartRecordsInANewFileAndStopWritesNothing) {
     TempFolder folder;
     std::ofstream(folder.path / "run.csv") << "yesterday";
-    form->Record.SetPath((folder.path / "run.csv").string());
+    TRunRecord record;
+    RecordRuns(*form, record);
+    record.SetPath((folder.path / "run.csv").string());
     ErrorRecorder errors;
     form->StartButtonClick();
     Ticks(3);
@@ -137,7 +139,9 @@ TEST_F(SimulationWindow, EachStartRecordsInANewFileAndStopWritesNothing) {
 }
 
 TEST_F(SimulationWindow, ADeviceThatIsFullGetsOneMessageAndTheRunGoesOn) {
-    form->Record.SetPath("/dev/full");
+    TRunRecord record;
+    RecordRuns(*form, record);
+    record.SetPath("/dev/full");
     ErrorRecorder errors;
     form->StartButtonClick();
     Ticks(5);
@@ -163,7 +167,9 @@ TEST_F(SimulationWindow, ADiskThatFillsStopsTheRecordAtItsLastWholeRow) {
         const fs::path& at;
         ~Unmount() { umount(at.c_str()); }
     } unmount{mountPoint};
-    form->Record.SetPath((mountPoint / "run.csv").string());
+    TRunRecord record;
+    RecordRuns(*form, record);
+    record.SetPath((mountPoint / "run.csv").string());
     ErrorRecorder errors;
     form->StartButtonClick();
     Ticks(400);  // about 130 bytes a row: the 16 kB are full after about 120 ticks
