@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     std::vector<Clock::time_point> ticks;
     ticks.reserve(tickCount);
     // The form's own handler, timed on its way in.
-    form.FlugTimer.OnTimer = [&form, &ticks] {
+    form.FlugTimer.OnTimer = [&form, &ticks, tickCount] {
         ticks.push_back(Clock::now());
         form.FlugTimerTimer();
         if (ticks.size() == tickCount) {
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         started = Clock::now();  // the timer has just been switched on
     });
     std::printf("timer rhythm: %zu ticks of the window's timer, about %.0f s...\n", tickCount,
-                tickCount * kPeriodMs / 1000);
+                static_cast<double>(tickCount) * kPeriodMs / 1000);
     std::fflush(stdout);
     QCoreApplication::exec();
 
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     const double median = (sorted[tickCount / 2 - 1] + sorted[tickCount / 2]) / 2;
     const double p99 = sorted[tickCount * 99 / 100];
-    const double expected = tickCount * kPeriodMs;
+    const double expected = static_cast<double>(tickCount) * kPeriodMs;
     const double drift = total - expected;
 
     std::printf("period: median %.3f ms, min %.3f, 99th percentile %.3f, max %.3f\n", median,
