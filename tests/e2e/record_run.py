@@ -23,6 +23,9 @@ from support.sessions import XSession, run_script
 HEADER = "tick,t,x1,y1,vx1,vy1,r1,x2,y2,vx2,vy2,r2,px,py,energy,events"
 FIRST_CONTACT_TICK = 17
 ROWS_BEFORE_THE_END = 25  # ticks to wait for: beyond the first contact
+# fontconfig's blocks, which the leak checker cannot follow, read as leaked while its
+# configuration lives on at exit() (the display gone, under the sanitizers).
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "exit_leaks.supp")
 
 
 def f32(value):
@@ -107,7 +110,10 @@ def main():
         if case == "closed":
             start_openbox(session)
         record = os.path.join(session.workdir, "run.csv")
-        proc = session.start_program(program, ["--record", record, "--start"])
+        env = dict(session.env)
+        env["LSAN_OPTIONS"] = ":".join(filter(None, (
+            env.get("LSAN_OPTIONS"), f"suppressions={SUPPRESSIONS}", "print_suppressions=0")))
+        proc = session.start_program(program, ["--record", record, "--start"], env=env)
         wait_rows(session, record, ROWS_BEFORE_THE_END)
         if case == "closed":
             session.xdotool("windowactivate", "--sync", session.wid, "key", "alt+F4")
