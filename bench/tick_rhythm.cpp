@@ -104,11 +104,10 @@ int main(int argc, char** argv) {
     std::printf("period: median %.3f ms, min %.3f, 99th percentile %.3f, max %.3f\n", median,
                 sorted.front(), p99, sorted.back());
     if (!record.empty()) {
-        // The ticks after Start's own row: TICKS of them in TICKS periods.
+        // The ticks after Start's own row: TICKS of them in TICKS periods, give or take one.
         std::printf(
-            "\n%zu ticks with --record: %9.1f ms  budget %zu periods (%.0f ms) + 1  "
-            "off by %+.1f ms  %s\n",
-            tickCount, total, tickCount, expected, drift,
+            "\n%zu ticks with --record: %9.1f ms  budget %.0f +- %.0f ms  off by %+.1f ms  %s\n",
+            tickCount, total, expected, kPeriodMs, drift,
             std::fabs(drift) <= kPeriodMs ? "met" : "MISSED");
         return 0;
     }
