@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ball.h"
+#include "float_bits.h"
 
 // Decimal conversion from the exact binary value, with integer and exact extended-precision
 // arithmetic only: neither the C library's printf (MinGW's writes long double differently)
@@ -57,6 +58,12 @@ struct TDyadic {
 };
 
 TDyadic MakeDyadic(long double mantissa, int exponent) {
+    if (mantissa < 18446744073709551616.0L) {  // 2^64: in integers, without a loop
+        auto integer = static_cast<std::uint64_t>(mantissa);
+        const int zeros = __builtin_ctzll(integer);
+        integer >>= zeros;
+        return {static_cast<long double>(integer), exponent + zeros, 64 - __builtin_clzll(integer)};
+    }
     while (std::fmod(mantissa, 2.0L) == 0) {
         mantissa /= 2;
         ++exponent;
@@ -398,6 +405,22 @@ void AppendShortestFloat(std::string& out, float value) {
         return;
     }
     const float magnitude = std::fabs(value);
+    if (magnitude < 16777216.0f && magnitude == std::floor(magnitude)) {
+        // A whole number below 2^24: no other float lies within half a unit of it, so its
+        // digits without their trailing zeros are the shortest; written whole unless the
+        // scientific form is shorter.
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        int length = 0, zeros = 0;
+        for (std::uint64_t rest = whole; rest != 0; rest /= 10) {
+            zeros = (length == zeros && rest % 10 == 0) ? zeros + 1 : zeros;
+            ++length;
+        }
+        const int digits = length - zeros;
+        if (length <= digits + (digits > 1 ? 1 : 0) + 4) {
+            AppendDigits(out, whole);
+            return;
+        }
+    }
     const TDecimal decimal = ShortestDecimal(magnitude);
     const std::string fixed = Fixed(decimal);
     const std::string scientific = Scientific(decimal);
@@ -438,6 +461,61 @@ void AppendTickTime(std::string& out, std::uint64_t tick) {
     }
 }
 
+namespace {
+
+void AppendEvents(std::string& out, TTickEvents events) {
+    const char* separator = "";
+    for (const auto& [happened, word] :
+         {std::pair{events.wall1, "wall1"}, std::pair{events.wall2, "wall2"},
+          std::pair{events.collision, "collision"}}) {
+        if (happened) {
+            out += separator;
+            out += word;
+            separator = " ";
+        }
+    }
+    out += "\r\n";
+}
+
+}  // namespace
+
+void TRecordRowWriter::Append(std::string& out, std::uint64_t tick, const TBall& ball1,
+                              const TBall& ball2, TTickEvents events) {
+    AppendDigits(out, tick);
+    out += ',';
+    AppendTickTime(out, tick);
+    const float fields[10] = {ball1.xpos, ball1.ypos, ball1.vx, ball1.vy, ball1.radius,
+                              ball2.xpos, ball2.ypos, ball2.vx, ball2.vy, ball2.radius};
+    for (int i = 0; i < 10; ++i) {
+        TFloatColumn& column = floats_[i];
+        if (!column.known || column.bits != BitsOf(fields[i])) {
+            column.bits = BitsOf(fields[i]);
+            column.known = true;
+            column.text.clear();
+            AppendShortestFloat(column.text, fields[i]);
+        }
+        out += ',';
+        out += column.text;
+    }
+    const TRunTotals totals = RunTotals(ball1, ball2);
+    const long double values[3] = {totals.px, totals.py, totals.energy};
+    for (int i = 0; i < 3; ++i) {
+        TTotalColumn& column = totals_[i];
+        // Equal and of the same sign: 0 and -0 are written apart.
+        if (!column.known || !(column.value == values[i]) ||
+            std::signbit(column.value) != std::signbit(values[i])) {
+            column.value = values[i];
+            column.known = true;
+            column.text.clear();
+            AppendNineDigits(column.text, values[i]);
+        }
+        out += ',';
+        out += column.text;
+    }
+    out += ',';
+    AppendEvents(out, events);
+}
+
 void AppendRecordRow(std::string& out, std::uint64_t tick, const TBall& ball1, const TBall& ball2,
                      TTickEvents events) {
     AppendDigits(out, tick);
@@ -455,15 +533,5 @@ void AppendRecordRow(std::string& out, std::uint64_t tick, const TBall& ball1, c
         AppendNineDigits(out, total);
     }
     out += ',';
-    const char* separator = "";
-    for (const auto& [happened, word] :
-         {std::pair{events.wall1, "wall1"}, std::pair{events.wall2, "wall2"},
-          std::pair{events.collision, "collision"}}) {
-        if (happened) {
-            out += separator;
-            out += word;
-            separator = " ";
-        }
-    }
-    out += "\r\n";
+    AppendEvents(out, events);
 }

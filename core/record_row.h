@@ -34,6 +34,30 @@ std::string_view RecordHeader();
 void AppendRecordRow(std::string& out, std::uint64_t tick, const TBall& ball1, const TBall& ball2,
                      TTickEvents events);
 
+/// Makes rows one after another, as AppendRecordRow does, byte for byte, but converts only the
+/// values that changed since its last row: a radius never changes in a run, and a velocity
+/// or a total only at a bounce or a collision.
+class TRecordRowWriter {
+public:
+    /// Appends the row of tick `tick`, as AppendRecordRow.
+    void Append(std::string& out, std::uint64_t tick, const TBall& ball1, const TBall& ball2,
+                TTickEvents events);
+
+private:
+    struct TFloatColumn {
+        std::uint32_t bits = 0;
+        bool known = false;
+        std::string text;
+    };
+    struct TTotalColumn {
+        long double value = 0;
+        bool known = false;
+        std::string text;
+    };
+    TFloatColumn floats_[10];
+    TTotalColumn totals_[3];
+};
+
 /// Appends the shortest decimal that reads back as `value` (what std::to_chars writes for a
 /// float: fixed or scientific, whichever is shorter). Finite values only.
 void AppendShortestFloat(std::string& out, float value);

@@ -86,7 +86,8 @@ void TRunRecord::Begin(const TBall& ball1, const TBall& ball2) {
     tick_ = 0;
     size_ = 0;
     row_.assign(RecordHeader());
-    AppendRecordRow(row_, 0, ball1, ball2, {});
+    rows_ = TRecordRowWriter();
+    rows_.Append(row_, 0, ball1, ball2, {});
     Write();
 }
 
@@ -96,7 +97,7 @@ void TRunRecord::Tick(const TBall& ball1, const TBall& ball2, TTickEvents events
     }
     ++tick_;
     row_.clear();
-    AppendRecordRow(row_, tick_, ball1, ball2, events);
+    rows_.Append(row_, tick_, ball1, ball2, events);
     Write();
 }
 

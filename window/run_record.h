@@ -66,6 +66,7 @@ private:
     std::uint64_t tick_ = 0;
     std::uint64_t size_ = 0;  // the bytes of whole rows in the file
     std::string row_;         // the text of the rows not yet written, kept to reuse its memory
+    TRecordRowWriter rows_;
 };
 
 /// Records the form's runs in `record`, which must outlive the form's runs: a new record at

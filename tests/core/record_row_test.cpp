@@ -60,7 +60,7 @@ TEST(RecordRow, ShortestFloatCases) {
         {FloatOfBits(1), "1e-45"},  // the smallest subnormal
         {FloatOfBits(0x007FFFFF), "1.1754942e-38"},
         {33554430.0f, "33554430"},
-        {670969536.0f, "670969536"},       // fixed: the float's own digits
+        {670969536.0f, "670969536"},  // fixed: the float's own digits
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Shortest(c.value), c.text) << std::hexfloat << c.value;
@@ -302,8 +302,30 @@ TEST(RecordRow, ReadsBackFloatForFloat) {
     EXPECT_TRUE(collisions);
 }
 
+// The writer that converts only what changed writes the same bytes as the plain rows.
+std::string WriterRecord(const BallState& one, const BallState& two, int ticks) {
+    TBall a, b;
+    Set(a, one);
+    Set(b, two);
+    TRecordRowWriter writer;
+    std::string record(RecordHeader());
+    writer.Append(record, 0, a, b, {});
+    for (int tick = 1; tick <= ticks; ++tick) {
+        TTickEvents events;
+        events.wall1 = a.Move(kFieldWidth, kFieldHeight);
+        events.wall2 = b.Move(kFieldWidth, kFieldHeight);
+        events.collision = Collide(a, b);
+        writer.Append(record, static_cast<std::uint64_t>(tick), a, b, events);
+    }
+    return record;
+}
+
 TEST(RecordRow, GoldenRecordOfTheDefaultScene) {
     const std::string record = Record(kDefault1, kDefault2, 2000);
+    EXPECT_EQ(WriterRecord(kDefault1, kDefault2, 2000), record);
+    // Balls at rest outside the limits: velocities of -0, totals of -0.
+    EXPECT_EQ(WriterRecord({0, 0, 0, 0, 30}, {521, 477, 0, 0, 40}, 3),
+              Record({0, 0, 0, 0, 30}, {521, 477, 0, 0, 40}, 3));
     std::uint64_t hash = 0xCBF29CE484222325ULL;  // FNV-1a over the file's bytes
     for (const char byte : record) {
         hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ULL;
