@@ -139,6 +139,9 @@ TEST_F(SimulationWindow, EachStartRecordsInANewFileAndStopWritesNothing) {
 }
 
 TEST_F(SimulationWindow, ADeviceThatIsFullGetsOneMessageAndTheRunGoesOn) {
+    if (!fs::is_character_file("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
     TRunRecord record;
     RecordRuns(*form, record);
     record.SetPath("/dev/full");
