@@ -42,6 +42,12 @@ python3 "$here/bare_window.py" "$build/bench/launch_probe" "bare=$build/bench/be
 section "5. Timer rhythm: 1200 ticks of the window's timer, offscreen"
 "$build/bench/tick_rhythm" 2>&1 | tee -a "$log"
 
+section "7. The record: 402 ticks with --record, offscreen; CPU with and without, taking turns"
+record_dir=$(mktemp -d)
+"$build/bench/tick_rhythm" --record "$record_dir/run.csv" 402 2>&1 | tee -a "$log"
+rm -rf "$record_dir"
+python3 "$here/record_cost.py" "$build/window/simulationsfeld" 2>&1 | tee -a "$log"
+
 printf '\n=== Every budget\n\n'
 grep -E '(met|MISSED)$' "$log"
 

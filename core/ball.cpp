@@ -43,17 +43,22 @@ constexpr int kMaxMirrorPasses = 256;
 // Mirror the overshoot about each limit the centre has passed: first the far limit, then
 // the near one, each test on the value the previous one left. The limits stay at extended
 // precision; only the mirrored centre is rounded to 32 bits.
-void MirrorOnce(float& pos, float& vel, long double low, long double high) {
+// Returns whether the centre was mirrored at all.
+bool MirrorOnce(float& pos, float& vel, long double low, long double high) {
+    bool mirrored = false;
     fp_check::Compared(pos, high);
     if (pos > high) {
         pos = fp_check::ToFloat(2.0L * high - pos);
         vel = -vel;
+        mirrored = true;
     }
     fp_check::Compared(low, pos);
     if (low > pos) {
         pos = fp_check::ToFloat(2.0L * low - pos);
         vel = -vel;
+        mirrored = true;
     }
+    return mirrored;
 }
 
 // The centre where the passes would end: the overshoot folded about both limits at once.
@@ -72,42 +77,47 @@ void FoldInto(float& pos, float& vel, long double low, long double high) {
     }
 }
 
-// Reflection along one axis of a field `size` pixels long.
-void ReflectAxis(float& pos, float& vel, int size, float radius) {
+// Reflection along one axis of a field `size` pixels long; returns whether the centre was
+// reflected at a wall (an even number of reflections, which leaves the velocity's sign as it
+// was, counts too).
+bool ReflectAxis(float& pos, float& vel, int size, float radius) {
     const long double high = static_cast<long double>(size) - radius - 1;
     const long double low = static_cast<long double>(radius) + 1;
-    MirrorOnce(pos, vel, low, high);
+    const bool mirrored = MirrorOnce(pos, vel, low, high);
     // One pass cannot bring back a ball that moved farther than the field is wide, and
     // collisions do make balls that fast. Where the limits leave room between them, mirror
     // again until the centre is inside. In a field with no room the single pass stands.
     fp_check::Compared(high, low);
     if (!(high > low)) {
-        return;
+        return mirrored;
     }
     for (int pass = 1; fp_check::Compared(pos, low, high), pos > high || low > pos; ++pass) {
         if (pass == kMaxMirrorPasses) {
             FoldInto(pos, vel, low, high);
-            return;
+            return true;
         }
         MirrorOnce(pos, vel, low, high);
     }
+    return mirrored;
 }
 
 }  // namespace
 
-void TBall::Move(int fieldWidth, int fieldHeight) {
+bool TBall::Move(int fieldWidth, int fieldHeight) {
     fp_check::ClearFlags();
     float newXpos = fp_check::ToFloat(static_cast<long double>(xpos) + vx);
     float newYpos = fp_check::ToFloat(static_cast<long double>(ypos) + vy);
     float newVx = vx;
     float newVy = vy;
-    ReflectAxis(newXpos, newVx, fieldWidth, radius);
-    ReflectAxis(newYpos, newVy, fieldHeight, radius);
+    // Both axes always: || would skip the second reflection after the first.
+    const bool reflectedX = ReflectAxis(newXpos, newVx, fieldWidth, radius);
+    const bool reflectedY = ReflectAxis(newYpos, newVy, fieldHeight, radius);
     fp_check::ThrowIfFailed(newXpos, newYpos, newVx, newVy);
     xpos = newXpos;
     ypos = newYpos;
     vx = newVx;
     vy = newVy;
+    return reflectedX || reflectedY;
 }
 
 float Mass(float radius) {

@@ -21,9 +21,10 @@ public:
     void Init(float xpos, float ypos, float vx, float vy, float radius, TColor color);
 
     /// Advances the ball by one tick and reflects it at the walls of a field of the given
-    /// size in pixels. Throws a FloatingPointError, leaving the ball as it was, when the
-    /// arithmetic overflows or is invalid.
-    void Move(int fieldWidth, int fieldHeight);
+    /// size in pixels; returns whether it was reflected at a wall. Throws a
+    /// FloatingPointError, leaving the ball as it was, when the arithmetic overflows or is
+    /// invalid.
+    bool Move(int fieldWidth, int fieldHeight);
 
     /// Puts the disc on the canvas, or takes it off again when it is already there. Defined
     /// with the field drawing, the one ball operation that needs a drawing surface.

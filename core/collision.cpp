@@ -38,7 +38,7 @@ float Speed(float vx, float vy, float cvx, float cvy) {
 
 }  // namespace
 
-void Collide(TBall& a, TBall& b) {
+bool Collide(TBall& a, TBall& b) {
     fp_check::ClearFlags();
     const long double dx = static_cast<long double>(a.xpos) - b.xpos;
     const long double dy = static_cast<long double>(a.ypos) - b.ypos;
@@ -46,7 +46,7 @@ void Collide(TBall& a, TBall& b) {
     const float reach = fp_check::ToFloat(static_cast<long double>(a.radius) + b.radius);
     fp_check::ThrowIfFailed(dist, reach);
     if (dist > reach) {
-        return;
+        return false;
     }
 
     const float mA = Mass(a.radius);
@@ -54,7 +54,7 @@ void Collide(TBall& a, TBall& b) {
     const float totalMass = fp_check::ToFloat(static_cast<long double>(mB) + mA);
     // Balls that were never set weigh nothing: there is no centre of mass to turn about.
     if (totalMass == 0) {
-        return;
+        return false;
     }
 
     // Velocity of the centre of mass.
@@ -93,8 +93,9 @@ void Collide(TBall& a, TBall& b) {
     a.vy = newAvy;
     b.vx = newBvx;
     b.vy = newBvy;
+    return true;
 }
 
-void Collide() {
-    Collide(Balls[1], Balls[2]);
+bool Collide() {
+    return Collide(Balls[1], Balls[2]);
 }

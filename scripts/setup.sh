@@ -72,10 +72,12 @@ test_packages=(
 # tests' own speech server, so none of its recommended packages; and pgrep (procps), with which
 # the tests look, as Orca does, for another Orca of the same user. Wine's Windows headers
 # (libwine-dev) for the UI Automation client test of the Windows program, which MinGW-w64's
-# headers cannot build (its recommended wine64-tools are not needed). Installed apart from
-# the test set above, without recommended packages.
+# headers cannot build (its recommended wine64-tools are not needed). LibreOffice Calc without
+# its windows (headless), which reads a run's record as a spreadsheet would. Installed apart
+# from the test set above, without recommended packages.
 test_packages_no_recommends=(
     orca procps libwine-dev
+    libreoffice-calc-nogui
 )
 
 fail() {

@@ -90,6 +90,14 @@
         <source>the scale factor %1, from %2, is one the window cannot be drawn at: give settings for one from %3 to %4</source>
         <translation>bei dem Skalierungsfaktor %1, aus %2, lässt sich das Fenster nicht zeichnen: Wählen Sie Einstellungen für einen von %3 bis %4</translation>
     </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>Records every run in a CSV file, one row a tick, from the next &quot;Start&quot; on: the first in FILE, the next in FILE-2 and so on (before the extension: run.csv, run-2.csv). A file that exists is never overwritten.</source>
+        <translation>Zeichnet jeden Lauf ab dem nächsten &quot;Start&quot; in einer CSV-Datei auf, eine Zeile je Takt: den ersten in DATEI, den nächsten in DATEI-2 und so fort (vor der Endung: run.csv, run-2.csv). Eine vorhandene Datei wird nie überschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -216,6 +224,61 @@
     <message>
         <source>This page needs JavaScript.</source>
         <translation>Diese Seite braucht JavaScript.</translation>
+    </message>
+</context>
+<context>
+    <name>Record</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>das Speicherkontingent ist aufgebraucht</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>die Datei ist zu groß</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>das Dateisystem ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>der Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>ein Teil des Pfads ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>das ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the device reported an error</source>
+        <translation>das Gerät meldet einen Fehler</translation>
+    </message>
+    <message>
+        <source>the file name is empty</source>
+        <translation>der Dateiname ist leer</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The run is not recorded: %1 cannot be written (%2).</source>
+        <translation>Der Lauf wird nicht aufgezeichnet: %1 kann nicht geschrieben werden (%2).</translation>
+    </message>
+    <message>
+        <source>The record %1 stopped after tick %2 (%3): it holds the rows up to that tick, and no more. The run goes on.</source>
+        <translation>Die Aufzeichnung %1 endet nach Takt %2 (%3): Sie enthält die Zeilen bis zu diesem Takt und keine weiteren. Der Lauf geht weiter.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "platform/scale_factor.h"
 #include "platform/translation.h"
 #include "window/program_options.h"
+#include "window/run_record.h"
 #include "window/simulation_form.h"
 
 namespace {
@@ -79,9 +80,14 @@ int main(int argc, char* argv[]) {
                                       {shown}),
                            0);
     }
-    Application.CreateForm(SimulationForm);               // 3. The window, then its OnCreate.
+    TRunRecord record;                       // outlives the window: Finalize destroys it first
+    Application.CreateForm(SimulationForm);  // 3. The window, then its OnCreate.
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
+    if (!options.record.empty()) {
+        record.SetPath(options.record);
+        RecordRuns(*SimulationForm, record);
+    }
     if (options.start) {
         Application.Post([] { SimulationForm->StartButton.Click(); });
     }

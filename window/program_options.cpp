@@ -11,6 +11,7 @@
 #include "platform/echo_text.h"
 #include "platform/spin_edit.h"
 #include "platform/translation.h"
+#include "window/run_record.h"
 #include "window/simulation_form.h"
 
 namespace {
@@ -45,6 +46,12 @@ void DefineProgramOptions(TCommandLine& commandLine) {
     commandLine.AddOption("ball2", "X,Y,VX,VY,R", BallHelp(2));
     commandLine.AddFlag("start",
                         Translate("CommandLine", "Presses \"Start\" once the window is shown."));
+    commandLine.AddOption(
+        "record", Translate("CommandLine", "FILE"),
+        Translate("CommandLine",
+                  "Records every run in a CSV file, one row a tick, from the next \"Start\" "
+                  "on: the first in FILE, the next in FILE-2 and so on (before the extension: "
+                  "run.csv, run-2.csv). A file that exists is never overwritten."));
 }
 
 std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view text,
@@ -108,6 +115,12 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
         *values = read;
     }
     options.start = commandLine.IsSet("start");
+    if (commandLine.IsSet("record")) {
+        options.record = commandLine.Value("record");
+        if (auto error = TRunRecord::Check(options.record)) {
+            return error;
+        }
+    }
     return std::nullopt;
 }
 

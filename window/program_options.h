@@ -19,9 +19,10 @@ struct TProgramOptions {
     std::optional<TStartValues> ball1;  ///< --ball1 X,Y,VX,VY,R
     std::optional<TStartValues> ball2;  ///< --ball2 X,Y,VX,VY,R
     bool start = false;                 ///< --start: press "Start" once the window is shown
+    std::string record;                 ///< --record FILE: the runs' record, empty for none
 };
 
-/// Adds --ball1, --ball2 and --start to the command line.
+/// Adds --ball1, --ball2, --start and --record to the command line.
 void DefineProgramOptions(TCommandLine& commandLine);
 
 /// Reads "X,Y,VX,VY,R", given to --ball1 or --ball2 (`ball` 1 or 2), into `values`. Returns
@@ -32,7 +33,8 @@ std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view
                                             TStartValues& values);
 
 /// Reads the program's options from a parsed command line into `options`; returns what is
-/// wrong with them, or nothing.
+/// wrong with them, or nothing. A record's path is checked here: one that cannot be written
+/// is wrong before any window opens.
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
                                               TProgramOptions& options);
 

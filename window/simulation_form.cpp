@@ -256,15 +256,19 @@ void TSimulationForm::FormCreate() {
 
 void TSimulationForm::FlugTimerTimer() {
     TCanvas& canvas = SimulationImage.Canvas();
+    bool reflected[BallCount] = {};
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         TBall& ball = Balls[i];
         ball.Draw(canvas);       // erases the disc of the previous tick, or of Start
         TrailDot(canvas, ball);  // the centre before this tick's move
-        ball.Move(SimulationImage.Width(), SimulationImage.Height());
+        reflected[i - 1] = ball.Move(SimulationImage.Width(), SimulationImage.Height());
     }
-    Collide();
+    const bool collided = Collide();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
+    }
+    if (OnTicked) {
+        OnTicked({reflected[0], reflected[1], collided});
     }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
         DescribeInTurn();
@@ -287,6 +291,9 @@ void TSimulationForm::StartButtonClick() {
     TCanvas& canvas = SimulationImage.Canvas();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
+    }
+    if (OnRunStarted) {
+        OnRunStarted();
     }
     FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);

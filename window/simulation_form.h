@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/record_row.h"
 #include "platform/announcement.h"
 #include "platform/button.h"
 #include "platform/form.h"
@@ -67,6 +68,12 @@ public:
 
     /// Tells a screen reader that a run began, paused or went on.
     TAnnouncement RunAnnouncement{this};
+
+    /// Called once Start has set the balls and drawn them: a run begins (its record, when
+    /// the program keeps one).
+    TNotifyEvent OnRunStarted;
+    /// Called at the end of every tick, with what happened in it.
+    std::function<void(const TTickEvents& events)> OnTicked;
 
     /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
     /// y, vx, vy, radius.

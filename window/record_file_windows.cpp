@@ -1,0 +1,129 @@
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/translation.h"
+#include "window/record_file.h"
+
+// The C runtime's POSIX-like calls, in binary mode: a text-mode file would turn each row's
+// CR LF into CR CR LF.
+
+namespace {
+
+// The path is UTF-8 (as the command line gives it): wide characters for the system.
+std::wstring Wide(const std::string& path) {
+    std::wstring wide;
+    for (std::size_t i = 0; i < path.size();) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < path.size(); ++k) {
+            code = (code << 6) |
+                   (static_cast<unsigned char>(path[i + static_cast<std::size_t>(k)]) & 0x3F);
+        }
+        i += static_cast<std::size_t>(length);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            wide.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
+            wide.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            wide.push_back(static_cast<wchar_t>(code));
+        }
+    }
+    return wide;
+}
+
+}  // namespace
+
+TRecordOpen OpenRecordFile(const std::string& path, TRecordFile& file, int& error) {
+    const std::wstring wide = Wide(path);
+    int handle = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                        _S_IREAD | _S_IWRITE);
+    if (handle >= 0) {
+        file.handle = handle;
+        return TRecordOpen::Created;
+    }
+    if (errno != EEXIST) {
+        error = errno;
+        return TRecordOpen::Failed;
+    }
+    struct _stat64 status {};
+    if (_wstat64(wide.c_str(), &status) == 0 && (status.st_mode & _S_IFREG) != 0) {
+        return TRecordOpen::Exists;
+    }
+    if (_wstat64(wide.c_str(), &status) == 0 && (status.st_mode & _S_IFDIR) != 0) {
+        error = EISDIR;
+        return TRecordOpen::Failed;
+    }
+    handle = _wopen(wide.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY | _O_NOINHERIT);
+    if (handle < 0) {
+        error = errno;
+        return TRecordOpen::Failed;
+    }
+    file.handle = handle;
+    return TRecordOpen::Stream;
+}
+
+int WriteRecordFile(TRecordFile& file, std::string_view data, std::uint64_t& written) {
+    written = 0;
+    while (written < data.size()) {
+        const std::uint64_t left = data.size() - written;
+        const int count = _write(file.handle, data.data() + written,
+                                 static_cast<unsigned>(left < (1U << 30) ? left : (1U << 30)));
+        if (count < 0) {
+            return errno;
+        }
+        if (count == 0) {
+            return ENOSPC;
+        }
+        written += static_cast<std::uint64_t>(count);
+    }
+    return 0;
+}
+
+void TruncateRecordFile(TRecordFile& file, std::uint64_t size) {
+    struct _stat64 status {};
+    if (_fstat64(file.handle, &status) == 0 && (status.st_mode & _S_IFREG) != 0) {
+        _chsize_s(file.handle, static_cast<long long>(size));
+    }
+}
+
+void CloseRecordFile(TRecordFile& file) {
+    if (file.handle >= 0) {
+        _close(file.handle);
+        file.handle = -1;
+    }
+}
+
+void RemoveRecordFile(const std::string& path) {
+    _wremove(Wide(path).c_str());
+}
+
+std::string RecordErrorReason(int error) {
+    switch (error) {
+        case ENOSPC:
+            return Translate("Record", "the disk is full");
+        case EFBIG:
+            return Translate("Record", "the file is too large");
+        case EACCES:
+        case EPERM:
+            return Translate("Record", "permission denied");
+        case EROFS:
+            return Translate("Record", "the file system is read-only");
+        case ENOENT:
+            return Translate("Record", "the folder does not exist");
+        case ENOTDIR:
+            return Translate("Record", "a part of the path is not a folder");
+        case EISDIR:
+            return Translate("Record", "it is a folder");
+        case EIO:
+            return Translate("Record", "the device reported an error");
+        default:
+            return std::strerror(error);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A run's record (--record FILE): one CSV file a run, a row a tick, each row written whole
+// and handed to the system at its tick, so that however the program ends the file holds
+// every row up to the last tick and its last line is whole.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/record_row.h"
+#include "window/record_file.h"
+
+class TBall;
+class TSimulationForm;
+
+/// The name of the `number`th record of FILE: FILE itself for the first, then "-2", "-3",
+/// ... before its extension: run.csv, run-2.csv, run-3.csv; "run" gives run-2.
+std::string RecordPath(const std::string& path, std::uint32_t number);
+
+/// The records of a program's runs: nothing until a path is set, then a new file at every
+/// Start, never one that exists already.
+class TRunRecord {
+public:
+    TRunRecord() = default;
+    ~TRunRecord();
+    TRunRecord(const TRunRecord&) = delete;
+    TRunRecord& operator=(const TRunRecord&) = delete;
+
+    /// Whether records can be written as `path` asks: the first free name of its series can
+    /// be made (and is removed again), or it is a device or a pipe that can be opened.
+    /// Returns what is wrong, in one line, or nothing.
+    static std::optional<std::string> Check(const std::string& path);
+
+    /// Records every run from the next Start on, to the series of `path`.
+    void SetPath(std::string path) { path_ = std::move(path); }
+    /// Whether runs are recorded.
+    bool Enabled() const { return !path_.empty(); }
+
+    /// Ends the record before, if any, and begins the record of the run that Start just
+    /// set: a new file, its header and the row of tick 0.
+    void Begin(const TBall& ball1, const TBall& ball2);
+    /// The row of the tick just finished, with what happened in it.
+    void Tick(const TBall& ball1, const TBall& ball2, TTickEvents events);
+    /// Closes the current record; the file keeps what it holds.
+    void End();
+
+    /// The file being written, empty when there is none.
+    const std::string& CurrentPath() const { return current_; }
+    /// The ticks recorded in the current record after its tick 0.
+    std::uint64_t CurrentTick() const { return tick_; }
+
+    /// Called once for each record that stops because it cannot be written, with the
+    /// message for the user (in the program's language). The run goes on.
+    std::function<void(const std::string& message)> OnFailure;
+
+private:
+    void Write();
+    void Fail(const std::string& message);
+
+    std::string path_;        // FILE as given
+    std::uint32_t next_ = 1;  // the number of the next name of the series to try
+    bool stream_ = false;     // FILE is a device or a pipe: every record goes there
+    std::string current_;
+    TRecordFile file_;
+    std::uint64_t tick_ = 0;
+    std::uint64_t size_ = 0;  // the bytes of whole rows in the file
+    std::string row_;         // the text of the rows not yet written, kept to reuse its memory
+    TRecordRowWriter rows_;
+};
+
+/// Records the form's runs in `record`, which must outlive the form's runs: a new record at
+/// each Start, a row at each tick. A record that stops is said in the error box, from the
+/// message loop.
+void RecordRuns(TSimulationForm& form, TRunRecord& record);
