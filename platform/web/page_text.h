@@ -18,8 +18,7 @@ inline constexpr const char* kOk = TRANSLATABLE("ErrorBox", "OK");
 inline constexpr const char* kNoScript = TRANSLATABLE("NoScript", "This page needs JavaScript.");
 /// The page's note for a browser without WebAssembly (or with it turned off). Never shown by the
 /// program either: the shell has it in every language and shows it in the browser's.
-inline constexpr const char* kNoWasm =
-    TRANSLATABLE("NoWebAssembly",
-                 "This page needs WebAssembly, which this browser lacks or has turned off.");
+inline constexpr const char* kNoWasm = TRANSLATABLE(
+    "NoWebAssembly", "This page needs WebAssembly, which this browser lacks or has turned off.");
 
 }  // namespace page_text
