@@ -297,6 +297,10 @@ async function checkNarrow(browser) {
 
   const phone = await browser.open(process.env.SINGLE, 360, 640, 3, {mobile: true});
   await phone.waitFor(`document.activeElement === document.querySelector('input')`, 'the focus in ball 1 x on a phone');
+  // The page's own viewport is the window's width, so that nothing sticks out of it and no
+  // browser has to guess a zoom that shows it all.
+  const layout = await phone.evaluate('document.documentElement.clientWidth');
+  if (layout !== CLIENT.width) fail(`a phone's layout viewport is ${layout} wide, not ${CLIENT.width}`);
   const shown = await phone.evaluate('[visualViewport.width, visualViewport.pageLeft, visualViewport.scale]');
   if (Math.abs(shown[0] - CLIENT.width) > 0.5 || shown[1] !== 0) {
     fail(`a phone 360 wide shows ${shown[0]} CSS pixels from ${shown[1]}, not the whole ${CLIENT.width}`);
