@@ -178,17 +178,20 @@ async function retype(page, point, text) {
   await page.key('Tab', 'Tab', 9);
 }
 
-// A click on a disabled button (weiter before Start) changes nothing, as on the desktop: the
-// focus stays in the spin edit, whose 900 is not clamped yet.
-async function checkDisabledClick(page) {
+// A click on what takes no focus changes nothing, as on the desktop: the focus stays in the
+// spin edit, whose 900 is not clamped yet.
+async function checkClicksThatTakeNoFocus(page) {
   await typeInto(page, BALL1_X, '900');
   if (!(await page.evaluate(`${buttonAt(WEITER)}.disabled`))) fail('weiter is enabled before Start');
-  await page.click(...WEITER);
-  await new Promise((r) => setTimeout(r, 100));
-  const after = await page.evaluate(`[document.activeElement === document.elementFromPoint(${BALL1_X}),
-                                       document.elementFromPoint(${BALL1_X}).value]`);
-  if (!after[0]) fail('a click on the disabled weiter moved the focus out of ball 1 x');
-  if (after[1] !== '900') fail(`a click on the disabled weiter made ball 1 x "${after[1]}", not "900"`);
+  for (const [what, point] of [['the disabled weiter', WEITER], ['the field', [280, 232]],
+                               ['the panel beside the buttons', [PANEL_LEFT + 8, 350]]]) {
+    await page.click(...point);
+    await new Promise((r) => setTimeout(r, 100));
+    const after = await page.evaluate(`[document.activeElement === document.elementFromPoint(${BALL1_X}),
+                                         document.elementFromPoint(${BALL1_X}).value]`);
+    if (!after[0]) fail(`a click on ${what} moved the focus out of ball 1 x`);
+    if (after[1] !== '900') fail(`a click on ${what} made ball 1 x "${after[1]}", not "900"`);
+  }
   await retype(page, BALL1_X, String(DEFAULTS[0]));
 }
 
@@ -223,7 +226,7 @@ async function run(browser) {
   checkIdle(idle.shot);
   await checkFits(page);
   if ((await page.evaluate('document.title')) !== 'Simulationsfeld') fail('the title is not Simulationsfeld');
-  await checkDisabledClick(page);
+  await checkClicksThatTakeNoFocus(page);
 
   // Start: every screenshot while running is the reference field of some tick.
   await page.click(...START);
