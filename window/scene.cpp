@@ -1,8 +1,8 @@
 #include "window/scene.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "platform/echo_text.h"
 #include "platform/spin_edit.h"
@@ -30,17 +30,8 @@ std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view
     // Each value is held to the range of the spin edit it goes into.
     const std::span<const TSpinEditDefinition, 5> spinEdits = StartValueDefinitions(ball);
     const std::string prefix = "--ball" + std::to_string(ball) + ": ";
-    std::vector<std::string_view> fields;
-    for (std::size_t begin = 0;;) {
-        const std::size_t comma = text.find(',', begin);
-        fields.push_back(
-            text.substr(begin, comma == std::string_view::npos ? comma : comma - begin));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        begin = comma + 1;
-    }
-    if (fields.size() != values.size()) {
+    const std::size_t commas = static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
+    if (commas + 1 != values.size()) {
         std::string ranges;
         for (const TSpinEditDefinition& value : spinEdits) {
             ranges += (ranges.empty() ? "" : ", ") + std::string(value.name) + " " +
@@ -51,9 +42,12 @@ std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view
                           {EchoText(text), ranges});
     }
     TStartValues read{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0, begin = 0; i < read.size(); ++i) {
         const TSpinEditDefinition& value = spinEdits[i];
-        const std::string field = Trimmed(fields[i]);
+        const std::size_t comma = text.find(',', begin);
+        const std::string field =
+            Trimmed(text.substr(begin, comma == std::string_view::npos ? comma : comma - begin));
+        begin = comma + 1;
         // The spin edit's own reading of a text: an integer beyond int reads as the nearer
         // end of it, which is outside every range, and the message shows the text as given.
         const std::optional<int> number = TSpinEdit::ParseInteger(field);
