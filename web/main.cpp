@@ -28,7 +28,7 @@ namespace {
 struct TPageRecord {
     TRecordRowWriter rows;
     std::uint64_t tick = 0;  // of the last row
-    std::string text;        // the rows not yet handed to the page, kept to reuse its memory
+    std::string text;        // the rows being handed to the page, kept to reuse its memory
 };
 
 // Offers each run of the form in the page's link: a new record at Start, a row at each tick.
