@@ -6,8 +6,9 @@
                                      translation in a language other than English
   translations.py table OUT TS...    writes the finished translations of the .ts files as a C++
                                      table, for the browser's page (which cannot read .qm files)
-  translations.py shell IN OUT TS... writes the page's shell IN to OUT with its note for a
-                                     browser without JavaScript in every language
+  translations.py shell IN OUT TS... writes the page's shell IN to OUT with its notes for a
+                                     browser without JavaScript or WebAssembly in every
+                                     language
 
 The check runs lupdate on copies of the .ts files, so that a text added to the sources and
 not yet in the .ts files counts as untranslated, and leaves the repository as it is.
@@ -125,34 +126,36 @@ def write_table(out, ts_files):
     pathlib.Path(out).write_text("\n".join(lines), encoding="utf-8")
 
 
-# The context of the page's note for a browser without JavaScript.
-NO_SCRIPT = "NoScript"
+# The shell's notes by placeholder: for a browser without JavaScript and one without
+# WebAssembly, each the texts of its context.
+SHELL_NOTES = {"{{{ NOSCRIPT }}}": "NoScript", "{{{ NOWASM }}}": "NoWebAssembly"}
 
 
 def write_shell(shell_in, out, ts_files):
-    """The shell with {{{ NOSCRIPT }}} replaced by the note, in English and in every
-    translation, each paragraph marked with its language."""
+    """The shell with each of its notes' placeholders replaced by the note, in English and in
+    every translation, each paragraph marked with its language."""
     languages = translated_languages(ts_files)
-    sources = sorted({source for _, texts in languages for (context, source) in texts
-                      if context == NO_SCRIPT})
-    if not sources:
-        sys.exit(f"no .ts file has a finished text in the context {NO_SCRIPT}")
 
     def paragraph(language, text):
         text = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
         return f'<p lang="{language}">{text}</p>'
 
-    notes = [paragraph(SOURCE_LANGUAGE, " ".join(sources))]
-    for language, texts in languages:
-        translated = [texts[(NO_SCRIPT, source)] for source in sources
-                      if (NO_SCRIPT, source) in texts]
-        if translated:
-            notes.append(paragraph(language, " ".join(translated)))
     text = pathlib.Path(shell_in).read_text(encoding="utf-8")
-    if "{{{ NOSCRIPT }}}" not in text:
-        sys.exit(f"{shell_in} has no {{{{{{ NOSCRIPT }}}}}} to fill")
-    pathlib.Path(out).write_text(text.replace("{{{ NOSCRIPT }}}", "".join(notes)),
-                                 encoding="utf-8")
+    for placeholder, note in SHELL_NOTES.items():
+        sources = sorted({source for _, texts in languages for (context, source) in texts
+                          if context == note})
+        if not sources:
+            sys.exit(f"no .ts file has a finished text in the context {note}")
+        notes = [paragraph(SOURCE_LANGUAGE, " ".join(sources))]
+        for language, texts in languages:
+            translated = [texts[(note, source)] for source in sources
+                          if (note, source) in texts]
+            if translated:
+                notes.append(paragraph(language, " ".join(translated)))
+        if placeholder not in text:
+            sys.exit(f"{shell_in} has no {placeholder} to fill")
+        text = text.replace(placeholder, "".join(notes))
+    pathlib.Path(out).write_text(text, encoding="utf-8")
 
 
 def main():

@@ -227,6 +227,13 @@
     </message>
 </context>
 <context>
+    <name>NoWebAssembly</name>
+    <message>
+        <source>This page needs WebAssembly, which this browser lacks or has turned off.</source>
+        <translation>Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.</translation>
+    </message>
+</context>
+<context>
     <name>Page</name>
     <message>
         <source>Download this run&apos;s record (run.csv)</source>

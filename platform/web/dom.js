@@ -4,6 +4,7 @@
 mergeInto(LibraryManager.library, {
   $SF: {
     els: [],
+    // The running timers by id: their interval, and the browser's timer while the page is shown.
     timers: {},
     add: function(el) {
       if (!SF.entering) {
@@ -12,6 +13,24 @@ mergeInto(LibraryManager.library, {
         document.addEventListener('focusin', function(e) {
           if (e.target.sfHandle !== undefined) _sf_enter(e.target.sfHandle);
         }, true);
+        // A press on a part of the window that takes no focus (the field, the panel, a disabled
+        // control, which the press goes through) leaves the focus where it is, as on the
+        // desktop: the browser would move it to the page's body, and the spin edit left would
+        // clamp its value.
+        document.addEventListener('mousedown', function(e) {
+          var t = e.target;
+          if (t.closest && t.closest('#page') && !t.closest('input:enabled, button:enabled, label')) {
+            e.preventDefault();
+          }
+        }, true);
+        // A hidden page holds its timers, and the run goes on at the same tick when it is shown
+        // again: the browser would otherwise throttle them to about one tick a second.
+        document.addEventListener('visibilitychange', function() {
+          for (var id in SF.timers) {
+            if (document.hidden) SF.pause(Number(id));
+            else SF.resume(Number(id));
+          }
+        });
       }
       SF.els.push(el);
       el.sfHandle = SF.els.length - 1;
@@ -20,6 +39,17 @@ mergeInto(LibraryManager.library, {
     root: function(handle) {
       if (handle >= 0) return SF.els[handle];
       return handle === -1 ? document.getElementById('page') : document.getElementById('hidden');
+    },
+    resume: function(id) {
+      var timer = SF.timers[id];
+      if (timer.handle === null && !document.hidden) {
+        timer.handle = setInterval(function() { _sf_timer(id); }, timer.ms);
+      }
+    },
+    pause: function(id) {
+      var timer = SF.timers[id];
+      if (timer.handle !== null) clearInterval(timer.handle);
+      timer.handle = null;
     },
     // Whole device pixels per field pixel: the browser's ratio of device to CSS pixels,
     // rounded down, never below 1, so that no field pixel is smeared over a fraction.
@@ -61,8 +91,9 @@ mergeInto(LibraryManager.library, {
   sf_focus_first__deps: ['$SF'],
   sf_focus_first: function(h) {
     // The page's order is the tab order: the first enabled input or button.
+    // The page is not scrolled to it: a narrow window shows the form from its left edge.
     var first = SF.els[h].querySelector('input:not([disabled]), button:not([disabled])');
-    if (first) first.focus();
+    if (first) first.focus({preventScroll: true});
   },
   sf_focused__deps: ['$SF'],
   sf_focused: function(h) { return document.activeElement === SF.els[h] ? 1 : 0; },
@@ -109,11 +140,14 @@ mergeInto(LibraryManager.library, {
   },
   sf_timer_start__deps: ['$SF'],
   sf_timer_start: function(id, ms) {
-    if (SF.timers[id] === undefined) SF.timers[id] = setInterval(function() { _sf_timer(id); }, ms);
+    if (SF.timers[id] === undefined) {
+      SF.timers[id] = {ms: ms, handle: null};
+      SF.resume(id);
+    }
   },
   sf_timer_stop__deps: ['$SF'],
   sf_timer_stop: function(id) {
-    if (SF.timers[id] !== undefined) { clearInterval(SF.timers[id]); delete SF.timers[id]; }
+    if (SF.timers[id] !== undefined) { SF.pause(id); delete SF.timers[id]; }
   },
   sf_post: function(id) { setTimeout(function() { _sf_posted(id); }, 0); },
   sf_canvas_size__deps: ['$SF'],
@@ -151,7 +185,11 @@ mergeInto(LibraryManager.library, {
     var dialog = document.getElementById('error');
     document.getElementById('error-title').textContent = UTF8ToString(title);
     document.getElementById('error-message').textContent = UTF8ToString(message);
-    document.getElementById('error-ok').textContent = UTF8ToString(button);
+    var ok = document.getElementById('error-ok');
+    ok.textContent = UTF8ToString(button);
+    // Set only now: an autofocus in the page from its start is a candidate for the page's own
+    // autofocus, which the focused spin edit blocks (with a message in the console).
+    ok.autofocus = true;
     if (!dialog.sfListening) {
       dialog.sfListening = true;
       dialog.addEventListener('close', function() { _sf_error_closed(); });
@@ -169,13 +207,21 @@ mergeInto(LibraryManager.library, {
   sf_language: function(language, numbers) {
     document.documentElement.lang = UTF8ToString(language);
     // Grouped as the locale groups them; the digits go in as a string, so no integer is
-    // rounded on its way through a double.
-    SF.numbers = new Intl.NumberFormat(UTF8ToString(numbers) || undefined,
-                                       {maximumFractionDigits: 0});
+    // rounded on its way through a double. A tag Intl does not take ("C", "x-invalid") gives
+    // plain digits, as the desktop writes them in the C locale; none at all, the browser's.
+    var tag = UTF8ToString(numbers);
+    var locales;
+    try {
+      locales = tag ? Intl.getCanonicalLocales(tag) : undefined;
+    } catch (e) {
+      SF.numbers = null;
+      return;
+    }
+    SF.numbers = new Intl.NumberFormat(locales, {maximumFractionDigits: 0});
   },
   sf_integer__deps: ['$SF'],
   sf_integer: function(digits, buffer, size) {
-    var text = SF.numbers.format(UTF8ToString(digits));
+    var text = SF.numbers ? SF.numbers.format(UTF8ToString(digits)) : UTF8ToString(digits);
     stringToUTF8(text, buffer, size);
     return lengthBytesUTF8(text);
   },

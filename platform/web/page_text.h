@@ -16,5 +16,9 @@ inline constexpr const char* kOk = TRANSLATABLE("ErrorBox", "OK");
 /// The page's note for a browser without JavaScript. Never shown by the program: the shell
 /// has it in every language, filled in by scripts/translations.py shell from this context.
 inline constexpr const char* kNoScript = TRANSLATABLE("NoScript", "This page needs JavaScript.");
+/// The page's note for a browser without WebAssembly (or with it turned off). Never shown by the
+/// program either: the shell has it in every language and shows it in the browser's.
+inline constexpr const char* kNoWasm = TRANSLATABLE(
+    "NoWebAssembly", "This page needs WebAssembly, which this browser lacks or has turned off.");
 
 }  // namespace page_text

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/announcement.h"
@@ -211,6 +212,36 @@ TEST(Api, TextsAndNumbersInTheChosenLanguage) {
     EXPECT_EQ(Substitute("%2 %1", {"a", "b"}), "b a");
     EXPECT_EQ(ChooseLanguage({"de-AT", "en"}, AvailableLanguages()), "de");
     EXPECT_EQ(LanguageOf("de_AT.UTF-8"), "de");
+}
+
+// What a system or a browser reports as its languages, whatever it is, chooses one the program
+// has, English when none: a tag for no language ("C" without locales, "" or a private one) is
+// passed over like a language without a translation.
+TEST(Api, EveryListOfLanguagesChoosesOneTheProgramHas) {
+    struct Case {
+        std::vector<std::string> wanted;
+        const char* language;
+    };
+    const Case cases[] = {
+        {{"C"}, "en"},
+        {{""}, "en"},
+        {{"x-invalid"}, "en"},
+        {{"fr-FR", "es"}, "en"},
+        {{}, "en"},
+        {{"C", "de-DE"}, "de"},
+        {{"", "x-invalid", "de_AT.UTF-8"}, "de"},
+        {{"en-GB", "de-DE"}, "en"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseLanguage(c.wanted, AvailableLanguages()), c.language)
+            << "for " << testing::PrintToString(c.wanted);
+    }
+    const std::pair<const char*, const char*> names[] = {
+        {"C", "C"}, {"", ""}, {"x-invalid", "x"}, {"de-AT", "de"}, {"sr@latin", "sr"},
+    };
+    for (const auto& [tag, name] : names) {
+        EXPECT_EQ(LanguageOf(tag), name) << "for \"" << tag << '"';
+    }
 }
 
 template <typename... Functions>

@@ -101,15 +101,34 @@ class Browser {
     });
   }
 
-  // A new tab at `url`, `width` × `height` CSS pixels at `scale` device pixels each.
-  async open(url, width, height, scale = 1) {
+  // A new tab at `url`, `width` × `height` CSS pixels at `scale` device pixels each; `mobile`
+  // emulates a phone's browser (its viewport, its zoom to the page's width); `script` runs in
+  // the page before any of its own.
+  async open(url, width, height, scale = 1, {mobile = false, script = ''} = {}) {
     const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this, sessionId, targetId);
+    // Everything the page's console shows, from its start: messages, the browser's own
+    // (Log), and uncaught exceptions and promise rejections.
+    this.listeners.push((message) => {
+      if (message.sessionId !== sessionId) return;
+      const p = message.params;
+      if (message.method === 'Runtime.consoleAPICalled') {
+        page.console.push(`${p.type}: ${p.args.map((a) => a.value ?? a.description).join(' ')}`);
+      } else if (message.method === 'Log.entryAdded') {
+        page.console.push(`${p.entry.level}: ${p.entry.text}`);
+      } else if (message.method === 'Runtime.exceptionThrown') {
+        const details = p.exceptionDetails;
+        page.console.push(`${details.text} ${details.exception ? details.exception.description : ''}`);
+      }
+    });
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    await page.send('Log.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
-                    {width, height, deviceScaleFactor: scale, mobile: false});
+                    {width, height, deviceScaleFactor: scale, mobile});
+    if (mobile) await page.send('Emulation.setTouchEmulationEnabled', {enabled: true});
+    if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: script});
     const loaded = this.waitForEvent('Page.loadEventFired', sessionId);
     await page.send('Page.navigate', {url});
     await loaded;
@@ -134,6 +153,14 @@ class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.targetId = targetId;
+    this.console = [];
+  }
+
+  // Fails when the page's console has shown anything (`what` names the moment).
+  expectCleanConsole(what) {
+    if (this.console.length) {
+      throw new Error(`the console ${what}: ${this.console.join(' | ').slice(0, 2000)}`);
+    }
   }
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }

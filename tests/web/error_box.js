@@ -32,6 +32,12 @@ async function check(page) {
   const [message, button] = TEXTS[language];
   if (box.message !== message) fail(`the error box says "${box.message}", expected "${message}"`);
   if (box.button !== button) fail(`the error box's button says "${box.button}", expected "${button}"`);
+  // The focus goes to its button, and the console stays clean (an autofocus in the page from
+  // its start would be blocked by the focused spin edit, with a message there).
+  if (!(await page.evaluate("document.activeElement === document.getElementById('error-ok')"))) {
+    fail('the focus is not on the error box\'s button');
+  }
+  page.expectCleanConsole('with the error box open');
   // The timer fails every 50 ms: still one box after many ticks.
   await new Promise((r) => setTimeout(r, 500));
   box = await page.evaluate(state);

@@ -16,6 +16,10 @@ const {CLIENT, DEFAULTS, FIELD, PANEL_LEFT, START, STOP, WEITER, fail, isBlack, 
        lastShot, pixel, redBox, reference, shoot, spinEditAt, tickOf, waitForShot,
        waitForStill} = require('./page_support.js');
 
+// The button under a point, an expression for the page: a disabled one lets the mouse through,
+// so document.elementFromPoint does not find it.
+const buttonAt = ([x, y]) => `[...document.querySelectorAll('#page button')].find((b) => {
+    const r = b.getBoundingClientRect(); return ${x} >= r.left && ${x} < r.right && ${y} >= r.top && ${y} < r.bottom; })`;
 const BALL1_X = spinEditAt(24);
 const BALL1_Y = spinEditAt(48);
 
@@ -39,12 +43,41 @@ function checkIdle(shot) {
   if (stray !== 0) fail(`idle field has ${stray} non-white pixels inside its frame`);
 }
 
+// The page fits a window of the program's size: nothing to scroll, so no scrollbar.
+async function checkFits(page) {
+  const size = await page.evaluate('[document.documentElement.scrollWidth, document.documentElement.scrollHeight]');
+  if (size[0] !== CLIENT.width || size[1] !== CLIENT.height) {
+    fail(`the page is ${size[0]}x${size[1]} to scroll in a window of ${CLIENT.width}x${CLIENT.height}`);
+  }
+}
+
+// The k of the field's own pixels, read from its canvas (which a hidden page cannot screenshot),
+// hashed as fieldHash hashes a screenshot.
+async function canvasTick(page, ref) {
+  const hash = await page.evaluate(`(() => {
+    // A copy to read, so that the page's own canvas is never read back.
+    const copy = document.createElement('canvas');
+    copy.width = ${FIELD.width};
+    copy.height = ${FIELD.height};
+    const context = copy.getContext('2d', {willReadFrequently: true});
+    context.drawImage(document.querySelector('canvas'), 0, 0);
+    const data = context.getImageData(0, 0, ${FIELD.width}, ${FIELD.height}).data;
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; i += 4) {
+      for (let c = 0; c < 3; ++c) hash = Math.imul(hash ^ data[i + c], 16777619) >>> 0;
+    }
+    return hash.toString(16).padStart(8, '0'); })()`);
+  const k = ref.byHash.get(hash);
+  if (k === undefined) fail('the canvas matches no tick of the core\'s trajectory');
+  return k;
+}
+
 async function valueOf(page, point) {
   return page.evaluate(`document.elementFromPoint(${point[0]}, ${point[1]}).value`);
 }
 
-// Clicks into a spin edit, replaces its text by `text` (selecting all first) and leaves by Tab.
-async function retype(page, point, text) {
+// Clicks into a spin edit and replaces its text by `text` (selecting all first).
+async function typeInto(page, point, text) {
   await page.click(...point);
   await page.waitFor(`document.activeElement === document.elementFromPoint(${point[0]}, ${point[1]})`,
                      `the focus in the spin edit at ${point}`);
@@ -55,7 +88,50 @@ async function retype(page, point, text) {
                                              windowsVirtualKeyCode: 65});
   if (text === '') await page.key('Delete', 'Delete', 46);
   else await page.send('Input.insertText', {text});
+}
+
+// The same, then leaves by Tab.
+async function retype(page, point, text) {
+  await typeInto(page, point, text);
   await page.key('Tab', 'Tab', 9);
+}
+
+// A click on what takes no focus changes nothing, as on the desktop: the focus stays in the
+// spin edit, whose 900 is not clamped yet.
+async function checkClicksThatTakeNoFocus(page) {
+  await typeInto(page, BALL1_X, '900');
+  if (!(await page.evaluate(`${buttonAt(WEITER)}.disabled`))) fail('weiter is enabled before Start');
+  for (const [what, point] of [['the disabled weiter', WEITER], ['the field', [280, 232]],
+                               ['the panel beside the buttons', [PANEL_LEFT + 8, 350]]]) {
+    await page.click(...point);
+    await new Promise((r) => setTimeout(r, 100));
+    const after = await page.evaluate(`[document.activeElement === document.elementFromPoint(${BALL1_X}),
+                                         document.elementFromPoint(${BALL1_X}).value]`);
+    if (!after[0]) fail(`a click on ${what} moved the focus out of ball 1 x`);
+    if (after[1] !== '900') fail(`a click on ${what} made ball 1 x "${after[1]}", not "900"`);
+  }
+  await retype(page, BALL1_X, String(DEFAULTS[0]));
+}
+
+// A hidden page holds the run, and shows the same tick when it comes back, from where the run
+// goes on along the same trajectory. Another tab in front hides it.
+async function checkHidden(browser, page, ref) {
+  const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank'});
+  await page.waitFor("document.visibilityState === 'hidden'", 'the page hidden behind another tab');
+  const hidden = await canvasTick(page, ref);
+  await new Promise((r) => setTimeout(r, 500));
+  const held = await canvasTick(page, ref);
+  if (held !== hidden) fail(`the hidden page went on from tick ${hidden} to ${held}`);
+  await browser.send('Target.closeTarget', {targetId});
+  await browser.send('Target.activateTarget', {targetId: page.targetId});
+  await page.waitFor("document.visibilityState === 'visible'", 'the page shown again');
+  const shown = await canvasTick(page, ref);
+  if (shown !== held) fail(`the page came back at tick ${shown}, after ${held} when hidden`);
+  await waitForShot(page, (s) => {
+    const k = tickOf(s, ref);
+    if (k === undefined) fail(`field after the page came back matches no tick: ${redBox(s)}`);
+    return k > held + 5 ? k : undefined;
+  }, `the run going on past tick ${held + 5} after the page came back`);
 }
 
 async function run(browser) {
@@ -66,7 +142,9 @@ async function run(browser) {
   const idle = await waitForShot(page, (s) => isBlack(pixel(s, 2, 2)) && isWhite(pixel(s, 280, 232)),
                                  'the field painted: black frame, white inside');
   checkIdle(idle.shot);
+  await checkFits(page);
   if ((await page.evaluate('document.title')) !== 'Simulationsfeld') fail('the title is not Simulationsfeld');
+  await checkClicksThatTakeNoFocus(page);
 
   // Start: every screenshot while running is the reference field of some tick.
   await page.click(...START);
@@ -75,12 +153,13 @@ async function run(browser) {
     if (k === undefined) fail(`running field matches no tick of the core's trajectory: ${redBox(s)}`);
     return k >= 20 ? k : undefined;  // past the first contact, at tick 17
   }, 'the run past its first contact (tick 20)');
+  await checkHidden(browser, page, ref);
 
   // Stop: the field holds still, at a tick at least as late.
   await page.click(...STOP);
   const stopped = await waitForStill(page, ref, 'the field still after Stop');
   if (stopped < running.result) fail(`stopped at tick ${stopped}, before ${running.result}`);
-  if (await page.evaluate(`document.elementFromPoint(${WEITER}).disabled`)) fail('weiter is disabled after Stop');
+  if (await page.evaluate(`${buttonAt(WEITER)}.disabled`)) fail('weiter is disabled after Stop');
   await new Promise((r) => setTimeout(r, 300));
   const later = tickOf(await shoot(page), ref);
   if (later !== stopped) fail(`the field moved from tick ${stopped} to ${later} while stopped`);
@@ -92,7 +171,7 @@ async function run(browser) {
     if (k === undefined) fail(`field after weiter matches no tick: ${redBox(s)}`);
     return k > stopped + 5 ? k : undefined;
   }, `the run going on past tick ${stopped + 5} after weiter`);
-  if (!(await page.evaluate(`document.elementFromPoint(${WEITER}).disabled`))) fail('weiter is enabled while running');
+  if (!(await page.evaluate(`${buttonAt(WEITER)}.disabled`))) fail('weiter is enabled while running');
   await page.click(...STOP);
   await waitForStill(page, ref, 'the field still after the second Stop');
   fs.writeFileSync(path.join(shotDir, 'page-after-run.png'), lastShot().png);
@@ -124,6 +203,34 @@ async function run(browser) {
   await page.key('ArrowDown', 'ArrowDown', 40);
   await page.key('ArrowDown', 'ArrowDown', 40);
   await page.waitFor(`document.elementFromPoint(${radius}).value === '15'`, 'radius 15 after Down twice');
+  page.expectCleanConsole('during the run');
+}
+
+// A window narrower than the page shows it from its left edge: the focus in ball 1 x at the
+// start does not scroll it. A phone's browser shows the whole window across its width, and a
+// pinch still zooms in.
+async function checkNarrow(browser) {
+  const narrow = await browser.open(process.env.SINGLE, 360, CLIENT.height);
+  await narrow.waitFor(`document.activeElement === document.querySelector('input')`, 'the focus in ball 1 x');
+  const scrolled = await narrow.evaluate('[window.scrollX, window.scrollY]');
+  if (scrolled[0] !== 0 || scrolled[1] !== 0) fail(`a window 360 wide opens the page scrolled to ${scrolled}`);
+  await browser.send('Target.closeTarget', {targetId: narrow.targetId});
+
+  const phone = await browser.open(process.env.SINGLE, 360, 640, 3, {mobile: true});
+  await phone.waitFor(`document.activeElement === document.querySelector('input')`, 'the focus in ball 1 x on a phone');
+  // The page's own viewport is the window's width, so that nothing sticks out of it and no
+  // browser has to guess a zoom that shows it all.
+  const layout = await phone.evaluate('document.documentElement.clientWidth');
+  if (layout !== CLIENT.width) fail(`a phone's layout viewport is ${layout} wide, not ${CLIENT.width}`);
+  const shown = await phone.evaluate('[visualViewport.width, visualViewport.pageLeft, visualViewport.scale]');
+  if (Math.abs(shown[0] - CLIENT.width) > 0.5 || shown[1] !== 0) {
+    fail(`a phone 360 wide shows ${shown[0]} CSS pixels from ${shown[1]}, not the whole ${CLIENT.width}`);
+  }
+  await phone.send('Input.synthesizePinchGesture', {x: 180, y: 200, scaleFactor: 2});
+  const zoomed = await phone.evaluate('visualViewport.scale');
+  if (!(zoomed > shown[2] * 1.5)) fail(`a pinch on a phone zoomed from ${shown[2]} to ${zoomed}`);
+  phone.expectCleanConsole('on a narrow screen');
+  await browser.send('Target.closeTarget', {targetId: phone.targetId});
 }
 
 // On screens (and zooms) of more device pixels per CSS pixel, the field is scaled by whole
@@ -154,6 +261,7 @@ async function checkScaling(browser) {
   try {
     await run(browser);
     await checkScaling(browser);
+    await checkNarrow(browser);
     console.log(`page run: passed; screenshot ${path.join(shotDir, 'page-after-run.png')}`);
   } catch (error) {
     if (lastShot()) fs.writeFileSync(path.join(shotDir, 'failed.png'), lastShot().png);

@@ -1,0 +1,113 @@
+// The page in browsers set up unlike the usual: languages it has no translation for or that are
+// no language tag at all, and no WebAssembly. Each case is a browser of its own, since both are
+// fixed at its start.
+//
+// - Any list of languages: the page starts, in the first language it has (English when none),
+//   with a clean console; the numbers (tests/web/language_page.cpp) are written as the first
+//   language writes them, and as plain digits where that is no tag Intl takes ("C", as a
+//   browser on a machine without locales reports it), as the desktop writes them in the C
+//   locale.
+// - No WebAssembly (V8 without its compilers, --jitless, as a browser locked down against JIT
+//   runs it): the page's note in the browser's language instead of a grey page.
+//
+// usage: SINGLE=file://... LANGUAGE_PAGE=file://... node browser_settings.js
+'use strict';
+
+const {Browser} = require('./cdp.js');
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// A browser that reports no language at all, which Chromium's --accept-lang cannot give.
+const NO_LANGUAGE = `Object.defineProperty(Navigator.prototype, 'languages', {get: () => Object.freeze([''])});
+                     Object.defineProperty(Navigator.prototype, 'language', {get: () => ''});`;
+
+const ENGLISH = ['Floating point overflow', 'Floating point underflow'];
+const GERMAN = ['Gleitkommaüberlauf', 'Floating point underflow'];
+// navigator.languages as the browser reports them, <html lang>, and the language page's
+// results after the integer before a language is chosen: 1234567, -20 and two texts.
+const LANGUAGE_CASES = [
+  {accept: 'C', languages: ['C'], lang: 'en', results: ['1234567', '-20', ...ENGLISH]},
+  {accept: 'x-invalid', languages: ['x-invalid'], lang: 'en', results: ['1234567', '-20', ...ENGLISH]},
+  {accept: 'fr-FR,es', languages: ['fr-FR', 'es'], lang: 'en',
+   results: ['1\u202f234\u202f567', '-20', ...ENGLISH]},
+  {accept: 'C,de-DE', languages: ['C', 'de-DE'], lang: 'de', results: ['1234567', '-20', ...GERMAN]},
+  // The browser's own locale writes the numbers: headless Chromium's is en-US.
+  {script: NO_LANGUAGE, languages: [''], lang: 'en', results: ['1,234,567', '-20', ...ENGLISH]},
+];
+
+// The note without WebAssembly in each of the browser's languages.
+const ENGLISH_NOTE = 'This page needs WebAssembly, which this browser lacks or has turned off.';
+const NO_WASM_CASES = [
+  {accept: 'en-GB,de-DE', lang: 'en', note: ENGLISH_NOTE},
+  {accept: 'de-DE,en', lang: 'de',
+   note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
+  {accept: 'fr-FR,de-AT', lang: 'de',
+   note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
+  {accept: 'C', lang: 'en', note: ENGLISH_NOTE},
+];
+
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+async function withBrowser(args, body) {
+  const browser = await Browser.launch(args);
+  try {
+    await body(browser);
+  } catch (error) {
+    error.message += `\n${browser.log()}`;
+    throw error;
+  } finally {
+    await browser.close();
+  }
+}
+
+async function checkLanguage(c) {
+  const what = c.accept !== undefined ? `languages "${c.accept}"` : 'no language';
+  await withBrowser(c.accept !== undefined ? [`--accept-lang=${c.accept}`] : [], async (browser) => {
+    const page = await browser.open(process.env.SINGLE, 675, 465, 1, {script: c.script});
+    const languages = await page.evaluate('navigator.languages');
+    if (!same(languages, c.languages)) fail(`${what}: the browser reports ${JSON.stringify(languages)}`);
+    await page.waitFor("document.querySelector('#page main') && document.querySelector('#page main').style.visibility === 'visible'",
+                       `${what}: the window shown`);
+    const lang = await page.evaluate('document.documentElement.lang');
+    if (lang !== c.lang) fail(`${what}: the page is in "${lang}", expected "${c.lang}"`);
+    await new Promise((r) => setTimeout(r, 200));
+    page.expectCleanConsole(`with ${what}`);
+
+    const numbers = await browser.open(process.env.LANGUAGE_PAGE, 200, 100, 1, {script: c.script});
+    await numbers.waitFor('document.documentElement.dataset.results !== undefined', `${what}: the language page's results`);
+    const results = (await numbers.evaluate('document.documentElement.dataset.results')).split('\n');
+    const expected = ['1234567', ...c.results];
+    if (!same(results, expected)) {
+      fail(`${what}: the language page gives ${JSON.stringify(results)}, expected ${JSON.stringify(expected)}`);
+    }
+    numbers.expectCleanConsole(`of the language page with ${what}`);
+  });
+}
+
+async function checkNoWasm(c) {
+  const what = `no WebAssembly, languages "${c.accept}"`;
+  await withBrowser(['--js-flags=--jitless', `--accept-lang=${c.accept}`], async (browser) => {
+    const page = await browser.open(process.env.SINGLE, 675, 465);
+    if (await page.evaluate("typeof WebAssembly !== 'undefined'")) fail(`${what}: the browser has WebAssembly`);
+    await new Promise((r) => setTimeout(r, 300));
+    const shown = await page.evaluate(`[...document.querySelectorAll('#no-wasm p')]
+        .filter((p) => p.getBoundingClientRect().height > 0).map((p) => [p.lang, p.textContent])`);
+    if (!same(shown, [[c.lang, c.note]])) fail(`${what}: the page shows ${JSON.stringify(shown)}, expected the note in "${c.lang}"`);
+    const lang = await page.evaluate('document.documentElement.lang');
+    if (lang !== c.lang) fail(`${what}: the page is in "${lang}", expected "${c.lang}"`);
+    page.expectCleanConsole(`with ${what}`);
+  });
+}
+
+(async () => {
+  try {
+    for (const c of LANGUAGE_CASES) await checkLanguage(c);
+    for (const c of NO_WASM_CASES) await checkNoWasm(c);
+    console.log('browser settings: passed');
+  } catch (error) {
+    console.error(`browser settings: ${error.message}`);
+    process.exitCode = 1;
+  }
+})();
