@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,12 +64,13 @@ int main() {
         OfferRecords(*SimulationForm, record);
     }
     Application.Run();
-    // A wrong value is said in the error box, as any error is, once the window shows.
+    // The form is shown now. A wrong value is said in the error box, as any error is, and the
+    // scene is not used; else Start is pressed if asked, as a handler (Post would do the same
+    // later, with more code in the page).
     if (error) {
-        Application.Post([message = *error] { throw std::runtime_error(message); });
-    }
-    if (options.start) {
-        Application.Post([] { SimulationForm->StartButton.Click(); });
+        Application.HandleException(std::make_exception_ptr(std::runtime_error(*error)));
+    } else if (options.start) {
+        Application.CallHandler([] { SimulationForm->StartButton.Click(); });
     }
     return 0;
 }
