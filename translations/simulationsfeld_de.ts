@@ -234,6 +234,13 @@
     </message>
 </context>
 <context>
+    <name>Page</name>
+    <message>
+        <source>Download this run&apos;s record (run.csv)</source>
+        <translation>Aufzeichnung dieses Laufs herunterladen (run.csv)</translation>
+    </message>
+</context>
+<context>
     <name>Record</name>
     <message>
         <source>the disk is full</source>

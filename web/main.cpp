@@ -1,13 +1,76 @@
 // The program in the browser: the ball set (built before main, in the core), the application,
-// the window. main returns at once; the page's event loop runs the handlers from then on.
+// the window, and what the page's address asks for: a scene, and the run's record as a
+// download. main returns at once; the page's event loop runs the handlers from then on.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "core/ball.h"
+#include "core/record_row.h"
 #include "platform/application.h"
 #include "platform/translation.h"
+#include "window/page_address.h"
 #include "window/simulation_form.h"
+
+// The page's side of the record's link (record_link.js).
+extern "C" {
+void sf_record_link(const char* name);
+void sf_record_begin(const char* rows);
+void sf_record_rows(const char* rows);
+}
+
+namespace {
+
+// The current run's record, row by row, as the desktop's record makes it.
+struct TPageRecord {
+    TRecordRowWriter rows;
+    std::uint64_t tick = 0;  // of the last row
+    std::string text;        // the rows being handed to the page, kept to reuse its memory
+};
+
+// Offers each run of the form in the page's link: a new record at Start, a row at each tick.
+void OfferRecords(TSimulationForm& form, TPageRecord& record) {
+    sf_record_link(Translate("Page", "Download this run's record (run.csv)").c_str());
+    form.OnRunStarted = [&record] {
+        record.rows = TRecordRowWriter();
+        record.tick = 0;
+        record.text.assign(RecordHeader());
+        record.rows.Append(record.text, 0, Balls[1], Balls[2], {});
+        sf_record_begin(record.text.c_str());
+    };
+    form.OnTicked = [&record](const TTickEvents& events) {
+        record.text.clear();
+        record.rows.Append(record.text, ++record.tick, Balls[1], Balls[2], events);
+        sf_record_rows(record.text.c_str());
+    };
+}
+
+}  // namespace
 
 int main() {
     // The browser's language, for every text from here on.
     UseSystemLanguage();
     Application.CreateForm(SimulationForm);  // the window, then its OnCreate
+    TPageOptions options;
+    const std::optional<std::string> error =
+        ReadPageOptions(emscripten_run_script_string("location.search"), options);
+    ApplyStartValues(*SimulationForm, options);
+    if (options.record) {
+        static TPageRecord record;  // main returns at once, and the page runs on
+        OfferRecords(*SimulationForm, record);
+    }
     Application.Run();
+    // The form is shown now. A wrong value is said in the error box, as any error is, and the
+    // scene is not used; else Start is pressed if asked, as a handler (Post would do the same
+    // later, with more code in the page).
+    if (error) {
+        Application.HandleException(std::make_exception_ptr(std::runtime_error(*error)));
+    } else if (options.start) {
+        Application.CallHandler([] { SimulationForm->StartButton.Click(); });
+    }
     return 0;
 }

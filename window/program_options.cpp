@@ -1,15 +1,11 @@
 #include "window/program_options.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "platform/command_line.h"
-#include "platform/echo_text.h"
-#include "platform/spin_edit.h"
 #include "platform/translation.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
@@ -18,14 +14,6 @@ namespace {
 
 std::string RangeText(TValueRange range) {
     return std::to_string(range.minValue) + ".." + std::to_string(range.maxValue);
-}
-
-std::string Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return "";
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
 std::string BallHelp(std::uint32_t ball) {
@@ -54,53 +42,6 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                   "run.csv, run-2.csv). A file that exists is never overwritten."));
 }
 
-std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view text,
-                                            TStartValues& values) {
-    // Each value is held to the range of the spin edit it goes into.
-    const std::span<const TSpinEditDefinition, 5> spinEdits = StartValueDefinitions(ball);
-    const std::string prefix = "--ball" + std::to_string(ball) + ": ";
-    std::vector<std::string_view> fields;
-    for (std::size_t begin = 0;;) {
-        const std::size_t comma = text.find(',', begin);
-        fields.push_back(
-            text.substr(begin, comma == std::string_view::npos ? comma : comma - begin));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        begin = comma + 1;
-    }
-    if (fields.size() != values.size()) {
-        std::string ranges;
-        for (const TSpinEditDefinition& value : spinEdits) {
-            ranges += (ranges.empty() ? "" : ", ") + std::string(value.name) + " " +
-                      RangeText(value.range);
-        }
-        return prefix +
-               Substitute(Translate("CommandLine", "\"%1\" is not five integers X,Y,VX,VY,R (%2)"),
-                          {EchoText(text), ranges});
-    }
-    TStartValues read{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const TSpinEditDefinition& value = spinEdits[i];
-        const std::string field = Trimmed(fields[i]);
-        // The spin edit's own reading of a text: an integer beyond int reads as the nearer
-        // end of it, which is outside every range, and the message shows the text as given.
-        const std::optional<int> number = TSpinEdit::ParseInteger(field);
-        if (!number) {
-            return prefix +
-                   Substitute(Translate("CommandLine", "%1 \"%2\" is not an integer in %3"),
-                              {value.name, EchoText(field), RangeText(value.range)});
-        }
-        if (*number < value.range.minValue || *number > value.range.maxValue) {
-            return prefix + Substitute(Translate("CommandLine", "%1 %2 is outside %3"),
-                                       {value.name, EchoText(field), RangeText(value.range)});
-        }
-        read[i] = *number;
-    }
-    values = read;
-    return std::nullopt;
-}
-
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
                                               TProgramOptions& options) {
     for (const auto& [ball, name, values] :
@@ -122,18 +63,4 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
         }
     }
     return std::nullopt;
-}
-
-void ApplyStartValues(TSimulationForm& form, const TProgramOptions& options) {
-    const std::optional<TStartValues>* const given[] = {&options.ball1, &options.ball2};
-    for (std::uint32_t ball = 1; ball <= 2; ++ball) {
-        const std::optional<TStartValues>& values = *given[ball - 1];
-        if (!values) {
-            continue;
-        }
-        const std::array<TSpinEdit*, 5> spinEdits = form.StartValueSpinEdits(ball);
-        for (std::size_t i = 0; i < spinEdits.size(); ++i) {
-            spinEdits[i]->SetValue((*values)[i]);
-        }
-    }
 }

@@ -8,31 +8,10 @@
 // usage: PAGE_DIR=... LANGUAGE_PAGE=file://... node accessibility.js en|de
 'use strict';
 
-const fs = require('fs');
-const http = require('http');
-const path = require('path');
 const {Browser, languageArgs} = require('./cdp.js');
+const {serve} = require('./page_support.js');
 
 const language = process.argv[2];
-
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
-    const file = path.join(dir, name === 'index.html' ? 'simulationsfeld.html' : name);
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 function fail(message) {
   throw new Error(message);

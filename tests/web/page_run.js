@@ -9,103 +9,21 @@
 // a language, the browser asks for it (docs/web-page-de.png is the German page's picture).
 'use strict';
 
-const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {Browser, languageArgs} = require('./cdp.js');
+const {CLIENT, DEFAULTS, FIELD, PANEL_LEFT, START, STOP, WEITER, fail, isBlack, isRed, isWhite,
+       lastShot, pixel, redBox, reference, shoot, spinEditAt, tickOf, waitForShot,
+       waitForStill} = require('./page_support.js');
 
-const FIELD = {width: 560, height: 465};
-const CLIENT = {width: 675, height: 465};
-const PANEL_LEFT = 560;
-// Centres of the controls, from the window definition: Left and Top in the panel.
-const START = [PANEL_LEFT + 16 + 37, 324 + 12];
-const WEITER = [PANEL_LEFT + 16 + 37, 368 + 12];
-const STOP = [PANEL_LEFT + 16 + 37, 412 + 12];
-const spinEditAt = (top) => [PANEL_LEFT + 32 + 20, top + 11];
 // The button under a point, an expression for the page: a disabled one lets the mouse through,
 // so document.elementFromPoint does not find it.
 const buttonAt = ([x, y]) => `[...document.querySelectorAll('#page button')].find((b) => {
     const r = b.getBoundingClientRect(); return ${x} >= r.left && ${x} < r.right && ${y} >= r.top && ${y} < r.bottom; })`;
 const BALL1_X = spinEditAt(24);
 const BALL1_Y = spinEditAt(48);
-const DEFAULTS = [100, 210, 8, 0, 22, 400, 190, -8, 0, 16];
-const TICKS = 600;
 
 const shotDir = process.argv[2] || '.';
-let lastShot = null;
-
-function fail(message) {
-  throw new Error(message);
-}
-
-// k -> {hash, discs} of the reference run from these start values.
-function reference(values) {
-  const out = execFileSync(process.execPath, ['--no-experimental-fetch', process.env.REFERENCE,
-                                              String(TICKS), ...values.map(String)]);
-  const byHash = new Map();
-  const discs = [];
-  for (const line of out.toString().trim().split('\n')) {
-    const [k, hash, ...box] = line.split(' ');
-    if (!byHash.has(hash)) byHash.set(hash, Number(k));
-    discs.push(box.map(Number));
-  }
-  return {byHash, discs};
-}
-
-function fieldHash(shot) {
-  let hash = 2166136261;
-  for (let y = 0; y < FIELD.height; ++y) {
-    for (let x = 0; x < FIELD.width; ++x) {
-      const o = (y * shot.width + x) * 4;
-      for (let c = 0; c < 3; ++c) hash = Math.imul(hash ^ shot.pixels[o + c], 16777619) >>> 0;
-    }
-  }
-  return hash.toString(16).padStart(8, '0');
-}
-
-function pixel(shot, x, y) {
-  const o = (y * shot.width + x) * 4;
-  return [shot.pixels[o], shot.pixels[o + 1], shot.pixels[o + 2]];
-}
-const isWhite = ([r, g, b]) => r === 255 && g === 255 && b === 255;
-const isBlack = ([r, g, b]) => r === 0 && g === 0 && b === 0;
-const isRed = ([r, g, b]) => r === 255 && g === 0 && b === 0;
-
-async function shoot(page) {
-  lastShot = await page.screenshot();
-  return lastShot;
-}
-
-// Takes screenshots until one satisfies `test`; `what` says what was waited for.
-async function waitForShot(page, test, what, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const shot = await shoot(page);
-    const result = test(shot);
-    if (result !== undefined && result !== false) return {shot, result};
-    if (Date.now() > end) fail(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 30));
-  }
-}
-
-// The k whose reference field the screenshot shows, or undefined.
-function tickOf(shot, ref) {
-  return ref.byHash.get(fieldHash(shot));
-}
-
-// For a failure message: where the screenshot's red pixels lie.
-function redBox(shot) {
-  let x1 = FIELD.width, y1 = FIELD.height, x2 = -1, y2 = -1, count = 0;
-  for (let y = 0; y < FIELD.height; ++y) {
-    for (let x = 0; x < FIELD.width; ++x) {
-      if (isRed(pixel(shot, x, y))) {
-        ++count;
-        x1 = Math.min(x1, x); y1 = Math.min(y1, y); x2 = Math.max(x2, x); y2 = Math.max(y2, y);
-      }
-    }
-  }
-  return `${count} red pixels in ${x1},${y1}..${x2},${y2}`;
-}
 
 function checkIdle(shot) {
   if (shot.width !== CLIENT.width || shot.height !== CLIENT.height) {
@@ -256,7 +174,7 @@ async function run(browser) {
   if (!(await page.evaluate(`${buttonAt(WEITER)}.disabled`))) fail('weiter is enabled while running');
   await page.click(...STOP);
   await waitForStill(page, ref, 'the field still after the second Stop');
-  fs.writeFileSync(path.join(shotDir, 'page-after-run.png'), lastShot.png);
+  fs.writeFileSync(path.join(shotDir, 'page-after-run.png'), lastShot().png);
 
   // A value beyond the range is clamped when the focus leaves; an emptied spin edit stays
   // empty and reads as its minimum.
@@ -337,19 +255,6 @@ async function checkScaling(browser) {
   }
 }
 
-// Waits for two screenshots in a row of the same tick; returns it.
-async function waitForStill(page, ref, what) {
-  let before;
-  const {result} = await waitForShot(page, (s) => {
-    const k = tickOf(s, ref);
-    if (k === undefined) fail(`${what}: the field matches no tick: ${redBox(s)}`);
-    const still = k === before;
-    before = k;
-    return still ? k : undefined;
-  }, what);
-  return result;
-}
-
 (async () => {
   fs.mkdirSync(shotDir, {recursive: true});
   const browser = await Browser.launch(process.argv[3] ? languageArgs(process.argv[3]) : []);
@@ -359,7 +264,7 @@ async function waitForStill(page, ref, what) {
     await checkNarrow(browser);
     console.log(`page run: passed; screenshot ${path.join(shotDir, 'page-after-run.png')}`);
   } catch (error) {
-    if (lastShot) fs.writeFileSync(path.join(shotDir, 'failed.png'), lastShot.png);
+    if (lastShot()) fs.writeFileSync(path.join(shotDir, 'failed.png'), lastShot().png);
     console.error(`page run: ${error.message}`);
     console.error(browser.log());
     process.exitCode = 1;

@@ -1,0 +1,68 @@
+// The page's link to the current run's record, run.csv: below the window, after its controls
+// in the tab order; until the first Start a disabled link without an address. The page keeps
+// the record's text: the program hands over each row at its tick, and the download's address
+// is made again only when the link is used, not at every tick. Loaded with emcc --js-library.
+mergeInto(LibraryManager.library, {
+  $SFRecord: {
+    link: null,
+    blob: null,   // the record up to the strings in rows
+    rows: [],     // the rows handed over since
+    url: null,    // the link's address
+    current: false,  // whether the address holds every row handed over
+    fold: function() {
+      SFRecord.blob = new Blob([SFRecord.blob].concat(SFRecord.rows), {type: 'text/csv'});
+      SFRecord.rows = [];
+    },
+    // The address of what is recorded so far, made before the browser follows the link.
+    refresh: function() {
+      if (SFRecord.blob === null || SFRecord.current) return;
+      SFRecord.fold();
+      var old = SFRecord.url;
+      SFRecord.url = URL.createObjectURL(SFRecord.blob);
+      SFRecord.current = true;
+      SFRecord.link.href = SFRecord.url;
+      // A download from the address before may still be reading it.
+      if (old !== null) setTimeout(function() { URL.revokeObjectURL(old); }, 60000);
+    },
+  },
+
+  sf_record_link__deps: ['$SFRecord'],
+  sf_record_link: function(name) {
+    var link = document.createElement('a');
+    link.id = 'record';
+    link.download = 'run.csv';
+    link.textContent = UTF8ToString(name);
+    link.setAttribute('role', 'link');
+    link.setAttribute('aria-disabled', 'true');
+    link.style.color = 'GrayText';
+    ['click', 'auxclick', 'contextmenu'].forEach(function(kind) {
+      link.addEventListener(kind, SFRecord.refresh);
+    });
+    SFRecord.link = link;
+    var place = document.createElement('p');
+    place.style.margin = '8px';
+    place.style.font = '12px sans-serif';
+    place.appendChild(link);
+    document.getElementById('page').appendChild(place);
+  },
+
+  // A new record: its header and the row of tick 0.
+  sf_record_begin__deps: ['$SFRecord'],
+  sf_record_begin: function(rows) {
+    SFRecord.blob = new Blob([], {type: 'text/csv'});
+    SFRecord.rows = [UTF8ToString(rows)];
+    SFRecord.current = false;
+    SFRecord.link.removeAttribute('aria-disabled');
+    SFRecord.link.style.color = '';
+    SFRecord.refresh();
+  },
+
+  // The row of a tick.
+  sf_record_rows__deps: ['$SFRecord'],
+  sf_record_rows: function(rows) {
+    SFRecord.rows.push(UTF8ToString(rows));
+    SFRecord.current = false;
+    // A long run's strings are folded into its blob, a minute of rows at a time.
+    if (SFRecord.rows.length >= 1200) SFRecord.fold();
+  },
+});

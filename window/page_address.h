@@ -1,0 +1,28 @@
+#pragma once
+// What the page's address asks for: a scene in its query, with the command line's values and
+// rules, and the run's record. "simulationsfeld.html?ball1=100,200,10,0,30&start&record"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "window/scene.h"
+
+/// The page's options: the scene of ball1=X,Y,VX,VY,R, ball2=X,Y,VX,VY,R and start, and
+/// record.
+struct TPageOptions : TScene {
+    bool record = false;  ///< record: the page offers the current run's record as run.csv
+};
+
+/// `text` with its percent escapes decoded and each '+' a space, as a query encodes them. An
+/// escape that is not two hex digits stays as it is.
+std::string PercentDecoded(std::string_view text);
+
+/// Reads the page's options from its query, as the page's location gives it ("?ball1=...",
+/// the '?' optional). The parameters are split at '&', each name from its value at the first
+/// '='; both are percent-decoded. Names the page does not know are ignored; start and record
+/// count with any value or none; of a ball given twice the last counts, as on the command
+/// line. A ball's values are read as --ball1 and --ball2 read theirs: when one is wrong,
+/// returns the command line's message for it and leaves the scene as the window has it (no
+/// start values, no start). The record is read all the same.
+std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions& options);

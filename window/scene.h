@@ -1,0 +1,31 @@
+#pragma once
+// A prepared scene: start values for either ball and whether to press "Start", as the
+// command line and the page's address give them. Shared by the desktop program and the page.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TSimulationForm;
+
+/// The start values of one ball, in the order of its spin edits: x, y, vx, vy, radius.
+using TStartValues = std::array<int, 5>;
+
+/// A scene: what goes into the window's spin edits, and whether a run starts at once.
+struct TScene {
+    std::optional<TStartValues> ball1;  ///< ball 1's start values, or the window's own
+    std::optional<TStartValues> ball2;  ///< ball 2's start values, or the window's own
+    bool start = false;                 ///< press "Start" once the window is shown
+};
+
+/// Reads "X,Y,VX,VY,R", given to --ball1 or --ball2 (`ball` 1 or 2), into `values`. Returns
+/// what is wrong instead, in one line that names the option, the value and the range
+/// ("--ball1: x 900 is outside 0..521"), or nothing when the five integers all lie in the
+/// ranges of the ball's spin edits.
+std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view text,
+                                            TStartValues& values);
+
+/// Puts the start values the scene gives into the window's spin edits.
+void ApplyStartValues(TSimulationForm& form, const TScene& scene);
