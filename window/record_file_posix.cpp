@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/translation.h"
 #include "window/record_file.h"
 
 TRecordOpen OpenRecordFile(const std::string& path, TRecordFile& file, int& error) {
@@ -71,30 +70,4 @@ void CloseRecordFile(TRecordFile& file) {
 
 void RemoveRecordFile(const std::string& path) {
     unlink(path.c_str());
-}
-
-std::string RecordErrorReason(int error) {
-    switch (error) {
-        case ENOSPC:
-            return Translate("Record", "the disk is full");
-        case EDQUOT:
-            return Translate("Record", "the disk quota is used up");
-        case EFBIG:
-            return Translate("Record", "the file is too large");
-        case EACCES:
-        case EPERM:
-            return Translate("Record", "permission denied");
-        case EROFS:
-            return Translate("Record", "the file system is read-only");
-        case ENOENT:
-            return Translate("Record", "the folder does not exist");
-        case ENOTDIR:
-            return Translate("Record", "a part of the path is not a folder");
-        case EISDIR:
-            return Translate("Record", "it is a folder");
-        case EIO:
-            return Translate("Record", "the device reported an error");
-        default:
-            return std::strerror(error);
-    }
 }

@@ -1,6 +1,8 @@
 #include "window/run_record.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -23,6 +25,35 @@ std::string RecordPath(const std::string& path, std::uint32_t number) {
         dot = path.size();
     }
     return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
+}
+
+// The same words for a system's error numbers on every system the record is written on.
+std::string RecordErrorReason(int error) {
+    switch (error) {
+        case ENOSPC:
+            return Translate("Record", "the disk is full");
+#ifdef EDQUOT  // not on Windows
+        case EDQUOT:
+            return Translate("Record", "the disk quota is used up");
+#endif
+        case EFBIG:
+            return Translate("Record", "the file is too large");
+        case EACCES:
+        case EPERM:
+            return Translate("Record", "permission denied");
+        case EROFS:
+            return Translate("Record", "the file system is read-only");
+        case ENOENT:
+            return Translate("Record", "the folder does not exist");
+        case ENOTDIR:
+            return Translate("Record", "a part of the path is not a folder");
+        case EISDIR:
+            return Translate("Record", "it is a folder");
+        case EIO:
+            return Translate("Record", "the device reported an error");
+        default:
+            return std::strerror(error);
+    }
 }
 
 namespace {
