@@ -89,16 +89,6 @@ def wait_rows(session, path, count, timeout=20):
         time.sleep(0.05)
 
 
-def start_openbox(session):
-    session.spawn(["openbox", "--sm-disable"], "openbox.log")
-    deadline = time.monotonic() + 10
-    while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
-            capture_output=True, text=True, timeout=20).stdout:
-        check(time.monotonic() < deadline, "openbox did not start managing within 10 s")
-        time.sleep(0.05)
-
-
 def main():
     if len(sys.argv) != 3 or sys.argv[1] not in ("closed", "interrupted", "terminated",
                                                   "display-gone"):
@@ -108,7 +98,7 @@ def main():
     def body(session):
         session.start_x()
         if case == "closed":
-            start_openbox(session)
+            session.start_openbox()
         record = os.path.join(session.workdir, "run.csv")
         env = dict(session.env)
         env["LSAN_OPTIONS"] = ":".join(filter(None, (

@@ -254,14 +254,7 @@ def run_resized(session, program):
 def run_managed(session, program):
     """Under a real window manager (openbox), which honours the size hints: the window
     shrinks no further than its minimum size, with Start, weiter and Stop whole."""
-    session.spawn(["openbox", "--sm-disable"], "openbox.log")
-    # openbox is managing once it has named itself on the root window.
-    deadline = time.monotonic() + 10
-    while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
-            capture_output=True, text=True, timeout=20).stdout:
-        check(time.monotonic() < deadline, "openbox did not start managing within 10 s")
-        time.sleep(0.05)
+    session.start_openbox()
     start(session, program, log_name="program-managed.log")
     if session.launcher:
         # Wine tells the window manager no minimum size (see run_resized), so openbox would

@@ -192,6 +192,17 @@ class XSession(Session):
             self.xvfb = None
             return None
 
+    def start_openbox(self, timeout=10):
+        """Starts openbox, a real window manager, and returns once it manages the display:
+        once it has named itself on the root window."""
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        deadline = time.monotonic() + timeout
+        while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True, text=True, timeout=20).stdout:
+            check(time.monotonic() < deadline, f"openbox did not start managing within {timeout} s")
+            time.sleep(0.05)
+
     def find_window(self, name=WINDOW_TITLE, timeout=20):
         """The id of the first visible window whose title is exactly name."""
         deadline = time.monotonic() + timeout
