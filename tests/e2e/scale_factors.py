@@ -79,7 +79,9 @@ def quiet_start(session, program):
     """A plain start in a session as a desktop gives it (XDG_RUNTIME_DIR set), run and
     closed: nothing on standard error, no warning of a scale factor among it."""
     session.start_program(program, ["--start"], log_name="program-plain.log")
-    time.sleep(1)
+    # running: past the start, where a warning of the scale factor would have come
+    session.wait_for("plain-running", lambda s: s.width >= FIELD[0]
+                     and s.count(is_red, 0, 0, *FIELD) > 500, 10)
     session.alive()
     session.stop(session.app)
     log = session.log_text("program-plain.log")
