@@ -74,10 +74,13 @@ test_packages=(
 # (libwine-dev) for the UI Automation client test of the Windows program, which MinGW-w64's
 # headers cannot build (its recommended wine64-tools are not needed). LibreOffice Calc without
 # its windows (headless), which reads a run's record as a spreadsheet would. Installed apart
-# from the test set above, without recommended packages.
+# from the test set above, without recommended packages. The page's other two browser engines:
+# Firefox ESR (driven over its own Marionette port) and WebKitGTK's MiniBrowser with its
+# WebDriver server, Safari's engine on Linux; their recommended fonts and codecs are not needed.
 test_packages_no_recommends=(
     orca procps libwine-dev
     libreoffice-calc-nogui
+    firefox-esr webkit2gtk-driver
 )
 
 fail() {
