@@ -307,15 +307,21 @@ class Firefox {
     this.calls = [];
   }
 
-  // Firefox's standard output: the page's console calls are lines "console.warn: ...", with
-  // the lines of their text after them.
+  // Firefox's standard output: the page's console calls are lines "console.warn: ..." with
+  // their arguments (a string in quotes), and the lines of their text after them. The
+  // browser's own named consoles print there too, whatever the prefs say, as
+  // "console.error: RSLoader: ...": those are left out.
   output(data) {
     this.partial = (this.partial || '') + data;
     const lines = this.partial.split('\n');
     this.partial = lines.pop();
     for (const line of lines) {
-      if (/^console\.\w+: /.test(line)) this.calls.push(line.trim());
-      else if (this.calls.length && /^\s/.test(line)) this.calls[this.calls.length - 1] += ` ${line.trim()}`;
+      if (/^console\.\w+: /.test(line)) {
+        this.own = /^console\.\w+: [A-Za-z][\w.-]*: /.test(line);
+        if (!this.own) this.calls.push(line.trim());
+      } else if (!this.own && this.calls.length && /^\s/.test(line)) {
+        this.calls[this.calls.length - 1] += ` ${line.trim()}`;
+      }
     }
   }
 
