@@ -6,7 +6,7 @@
 // keys, text, select all, a screenshot decoded to RGBA, and the console's messages.
 'use strict';
 
-const {spawn, spawnSync} = require('child_process');
+const {spawn} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const net = require('net');
@@ -21,7 +21,8 @@ const MINIBROWSER = process.env.SIMULATIONSFELD_MINIBROWSER ||
 
 // The browser's languages for pages, most wanted first, as cdp.js asks Chromium for them.
 const BROWSER_LANGUAGES = {en: 'en-GB,de-DE', de: 'de-DE,en'};
-// WebKitGTK takes its languages from the process's locale (LANG=C would make it "C").
+// WebKitGTK takes its languages from the process's locale (LANG=C would make it "C"); where
+// that locale is not installed it asks for en-US.
 const WEBKIT_LOCALES = {en: 'en_GB.UTF-8', de: 'de_DE.UTF-8'};
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -38,7 +39,7 @@ function freePort() {
   });
 }
 
-// WebDriver's key values for the keys the tests press (the spec's "normalised key values").
+// WebDriver's characters for the named keys the tests press (private-use code points).
 const KEYS = {Tab: '\uE004', Enter: '\uE007', Delete: '\uE017', Backspace: '\uE003',
               ArrowUp: '\uE013', ArrowDown: '\uE015', ArrowLeft: '\uE012', ArrowRight: '\uE014',
               Control: '\uE009', Escape: '\uE00C'};
@@ -143,7 +144,6 @@ function firefoxPrefs(port, language) {
   const prefs = {
     'marionette.port': port,
     'intl.accept_languages': BROWSER_LANGUAGES[language],
-    'intl.locale.requested': language === 'de' ? 'de' : 'en-GB',
     'layout.css.devPixelsPerPx': '1.0',
     'browser.shell.checkDefaultBrowser': false,
     'browser.startup.homepage_override.mstone': 'ignore',
@@ -175,9 +175,6 @@ function firefoxPrefs(port, language) {
     'browser.search.update': false,
     'media.gmp-manager.updateEnabled': false,
     'remote.prefs.recommended': true,
-    // A page in the background would be throttled; these tests look at it running.
-    'dom.min_background_timeout_value': 4,
-    'privacy.reduceTimerPrecision': false,
     // The page's console calls, on standard output (its content processes keep them).
     'devtools.console.stdout.content': true,
     'devtools.console.stdout.chrome': false,
@@ -446,15 +443,18 @@ async function startXvfb() {
                         {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
     let said = '';
     child.stderr.on('data', (d) => { said += d; });
+    // The display's number, once Xvfb is ready; null when it ended (its display in use).
     const display = await new Promise((resolve) => {
+      const timer = setTimeout(() => resolve(null), 20000);
+      const done = (value) => { clearTimeout(timer); resolve(value); };
       child.stdio[3].on('data', (d) => {
         fdRead.push(d);
         const text = Buffer.concat(fdRead).toString();
-        if (text.includes('\n')) resolve(text.trim());
+        if (text.includes('\n')) done(text.trim());
       });
-      child.on('exit', () => resolve(null));
-      setTimeout(() => resolve(null), 20000);
+      child.on('exit', () => done(null));
     });
+    child.stdio[3].destroy();
     if (display !== null) return {child, display: `:${display}`};
     child.kill('SIGKILL');
     if (number === null) throw new Error(`Xvfb did not start: ${said.slice(-300)}`);
