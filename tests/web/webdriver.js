@@ -331,6 +331,15 @@ class Firefox {
     return page;
   }
 
+  // The browser's zoom of the page, as Ctrl and + sets it (1.25 for 125 %): the page's
+  // devicePixelRatio follows it. WebDriver's screenshot stays one pixel per CSS pixel of the
+  // viewport (540 wide at 1.25), so it shows no device pixels at a zoom.
+  async setZoom(factor) {
+    await this.marionette.chrome(
+        'Services.wm.getMostRecentWindow("navigator:browser").gBrowser.selectedBrowser.fullZoom = arguments[0];',
+        [factor]);
+  }
+
   // What the page caused since the last call: its console calls, and the errors, warnings
   // and notes the browser reported about content (script errors, unhandled rejections, CSS,
   // security, ...), leaving out the browser's own (from its chrome and resources).
