@@ -1,9 +1,9 @@
 // End-to-end run of the page in a browser engine (Debian's Chromium, headless, by default;
 // Firefox ESR headless, or WebKitGTK's MiniBrowser under an Xvfb of its own), at 675 × 465 CSS
 // pixels, one device pixel each: what the desktop's end-to-end test checks, on the page's
-// screenshots. Every
-// screenshot of the field must equal, pixel for pixel, the field of the core's trajectory k
-// ticks after Start for some k (tests/web/field_reference: every trail dot and both discs).
+// screenshots. Every screenshot of the field must equal, pixel for pixel, the field of the
+// core's trajectory k ticks after Start for some k (tests/web/field_reference: every trail dot
+// and both discs).
 // The single file is opened from file://, as it is mailed or put on a USB stick.
 //
 // usage: PAGE=file://... SINGLE=file://... REFERENCE=field_reference.js node page_run.js SHOT_DIR [en|de]
