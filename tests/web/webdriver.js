@@ -85,13 +85,21 @@ class WebDriverPage {
     await this.command('ReleaseActions');
   }
 
-  // A click of the left button at (x, y) CSS pixels of the viewport, as a person's.
+  // A click of the left button at (x, y) CSS pixels of the viewport, as a person's; done once
+  // the page has shown two frames since, as a click over Chromium's protocol is: WebDriver's
+  // actions can answer before the page has drawn what the click did, and a screenshot then
+  // shows the field from before it.
   async click(x, y) {
     await this.actions({type: 'pointer', id: 'mouse', parameters: {pointerType: 'mouse'},
                         actions: [{type: 'pointerMove', x: Math.round(x), y: Math.round(y),
                                    origin: 'viewport', duration: 0},
                                   {type: 'pointerDown', button: 0},
                                   {type: 'pointerUp', button: 0}]});
+    await this.framesShown();
+  }
+
+  async framesShown() {
+    await this.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
   }
 
   // A key by its DOM key name ("Tab", "ArrowDown", "a"); the other arguments are Chromium's.
