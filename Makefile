@@ -179,8 +179,8 @@ web: setup
 	@cd build/web && for f in index.html simulationsfeld.js simulationsfeld.wasm simulationsfeld.html; do \
 		printf 'web: %-22s %7d bytes, %6d gzipped\n' $$f $$(stat -c %s $$f) $$(gzip -9c $$f | wc -c); done
 
-# The page's CPU in Chromium against a bare canvas at 20 Hz, its script time per tick and the
-# single file's size, on two cores (about two minutes).
+# The page's CPU in Chromium and in Firefox ESR against a bare canvas at 20 Hz, Chromium's
+# script time per tick and the single file's size, on two cores (about four minutes).
 bench-web: web
 	taskset -c 0,1 node bench/web_cpu.js build/web
 # The whole program for Linux arm64, built in the arm64 root, and under qemu-user: its unit

@@ -1,18 +1,21 @@
-// The page's cost in Chromium, beside a bare canvas page repainted at 20 Hz: the CPU of all of
-// Chromium's processes while the simulation runs, the time the page's script takes per tick,
-// and the size of the single file. Measurements, not tests: a missed budget does not fail.
+// The page's cost in Chromium and in Firefox ESR (both headless), beside a bare canvas page
+// repainted at 20 Hz: the CPU of all of the browser's processes while the simulation runs, in
+// Chromium the time the page's script takes per tick, and the size of the single file.
+// Measurements, not tests: a missed budget does not fail.
 //
-// usage: node bench/web_cpu.js WEB_DIR [SECONDS]   (WEB_DIR: build/web of `make web`)
+// usage: node bench/web_cpu.js WEB_DIR [SECONDS] [ENGINE...]   (WEB_DIR: build/web of `make web`;
+//        engines chromium and firefox unless named)
 // `make bench` runs it on two cores (taskset -c 0,1).
 'use strict';
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {Browser} = require('../tests/web/cdp.js');
+const {launch} = require('../tests/web/engines.js');
 
 const webDir = path.resolve(process.argv[2] || 'build/web');
 const seconds = Number(process.argv[3] || 10);
+const engines = process.argv.slice(4).length ? process.argv.slice(4) : ['chromium', 'firefox'];
 const TICKS_PER_SECOND = 20;
 const CLOCK_TICKS = 100;  // USER_HZ of Linux's /proc
 
@@ -54,17 +57,18 @@ function treeCpu(root) {
   return total;
 }
 
-// Chromium's CPU over `seconds` with `url` open after `prepare`, in percent of one core, and
-// the page's script time per tick from the DevTools performance metrics.
-async function measure(url, prepare) {
-  const browser = await Browser.launch();
+// The browser's CPU over `seconds` with `url` open after `prepare`, in percent of one core,
+// and in Chromium the page's script time per tick from the DevTools performance metrics.
+async function measure(engine, url, prepare) {
+  const browser = await launch(engine);
   try {
     const page = await browser.open(url, 675, 465);
-    await page.send('Performance.enable');
+    const chromium = engine === 'chromium';
+    if (chromium) await page.send('Performance.enable');
     await prepare(page);
     await new Promise((r) => setTimeout(r, 2000));  // settled: start-up work done
-    const metrics = async () => Object.fromEntries(
-        (await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const metrics = async () => (chromium ? Object.fromEntries(
+        (await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value])) : {});
     const before = treeCpu(browser.child.pid);
     const metricsBefore = await metrics();
     const start = Date.now();
@@ -75,7 +79,7 @@ async function measure(url, prepare) {
     const script = metricsAfter.ScriptDuration - metricsBefore.ScriptDuration;
     return {
       cpu: 100 * (after - before) / elapsed,
-      scriptPerTickMs: 1000 * script / (elapsed * TICKS_PER_SECOND),
+      scriptPerTickMs: chromium ? 1000 * script / (elapsed * TICKS_PER_SECOND) : undefined,
     };
   } finally {
     await browser.close();
@@ -91,26 +95,31 @@ async function measure(url, prepare) {
                        'the form shown');
     await page.click(560 + 16 + 37, 324 + 12);
   };
-  // Alternating, so that a change in the machine's load falls on both alike.
-  const bare = [], sim = [];
-  for (let run = 0; run < 3; ++run) {
-    bare.push(await measure(`file://${bareFile}`, async () => {}));
-    sim.push(await measure(`file://${single}`, start));
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const verdict = (ok) => (ok ? 'met' : 'MISSED');
+  for (const engine of engines) {
+    // Alternating, so that a change in the machine's load falls on both alike.
+    const bare = [], sim = [];
+    for (let run = 0; run < 3; ++run) {
+      bare.push(await measure(engine, `file://${bareFile}`, async () => {}));
+      sim.push(await measure(engine, `file://${single}`, start));
+    }
+    const bareCpu = median(bare.map((m) => m.cpu));
+    const simCpu = median(sim.map((m) => m.cpu));
+    const ratio = simCpu / bareCpu;
+    const name = {chromium: 'Chromium', firefox: 'Firefox'}[engine] || engine;
+    console.log(`${name}: runs of ${seconds} s, medians of 3, CPU of all its processes in % of one core`);
+    console.log(`  bare canvas at 20 Hz: ${bare.map((m) => m.cpu.toFixed(1)).join(', ')}`);
+    console.log(`  simulation running:   ${sim.map((m) => m.cpu.toFixed(1)).join(', ')}`);
+    console.log(`  page CPU ${simCpu.toFixed(1)} % against the bare canvas's ${bareCpu.toFixed(1)} %: ` +
+                `${ratio.toFixed(2)}x, budget 1.5x: ${verdict(ratio <= 1.5)}`);
+    if (sim[0].scriptPerTickMs !== undefined) {
+      const tick = median(sim.map((m) => m.scriptPerTickMs));
+      console.log(`  page script per tick ${tick.toFixed(2)} ms, budget 50 ms: ${verdict(tick <= 50)}`);
+    }
   }
   fs.rmSync(path.dirname(bareFile), {recursive: true, force: true});
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  const bareCpu = median(bare.map((m) => m.cpu));
-  const simCpu = median(sim.map((m) => m.cpu));
-  const ratio = simCpu / bareCpu;
-  const tick = median(sim.map((m) => m.scriptPerTickMs));
   const size = fs.statSync(single).size;
-  const verdict = (ok) => (ok ? 'met' : 'MISSED');
-  console.log(`runs of ${seconds} s, medians of 3, CPU of all Chromium processes in % of one core`);
-  console.log(`bare canvas at 20 Hz: ${bare.map((m) => m.cpu.toFixed(1)).join(', ')}`);
-  console.log(`simulation running:   ${sim.map((m) => m.cpu.toFixed(1)).join(', ')}`);
-  console.log(`page CPU ${simCpu.toFixed(1)} % against the bare canvas's ${bareCpu.toFixed(1)} %: ` +
-              `${ratio.toFixed(2)}x, budget 1.5x: ${verdict(ratio <= 1.5)}`);
-  console.log(`page script per tick ${tick.toFixed(2)} ms, budget 50 ms: ${verdict(tick <= 50)}`);
   console.log(`single file ${size} bytes, budget 250 kB (256000 bytes): ${verdict(size < 256000)}`);
 })().catch((error) => {
   console.error(error);

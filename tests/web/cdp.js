@@ -19,6 +19,10 @@ function languageArgs(language) {
   return [`--accept-lang=${BROWSER_LANGUAGES[language]}`];
 }
 
+// Windows' virtual key codes of the keys the tests press by name.
+const KEY_CODES = {Tab: 9, Enter: 13, Escape: 27, Delete: 46, Backspace: 8, ArrowLeft: 37,
+                   ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
+
 class Browser {
   static async launch(extraArgs = []) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'simulationsfeld-chromium-'));
@@ -38,6 +42,7 @@ class Browser {
     let log = '';
     child.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
     const browser = new Browser(child, profile, () => log);
+    browser.name = 'Chromium';
     return browser;
   }
 
@@ -192,7 +197,10 @@ class Page {
     }
   }
 
-  async key(key, code, keyCode, text) {
+  // A key by its DOM key name; code, keyCode and text default to the key's own.
+  async key(key, code = KEY_CODES[key] ? key : `Key${key.toUpperCase()}`,
+            keyCode = KEY_CODES[key] || key.toUpperCase().charCodeAt(0),
+            text = key === 'Enter' ? '\r' : key.length === 1 ? key : undefined) {
     await this.send('Input.dispatchKeyEvent',
                     {type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode, text});
     await this.send('Input.dispatchKeyEvent',
@@ -201,6 +209,14 @@ class Page {
 
   async type(text) {
     for (const c of text) await this.send('Input.insertText', {text: c});
+  }
+
+  // Ctrl+A, as a person selects a field's whole text.
+  async selectAll() {
+    await this.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'a', code: 'KeyA', modifiers: 2,
+                                               windowsVirtualKeyCode: 65, commands: ['selectAll']});
+    await this.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'a', code: 'KeyA', modifiers: 2,
+                                               windowsVirtualKeyCode: 65});
   }
 
   // The page as shown: an RGBA picture of its viewport, decoded from Chromium's PNG.

@@ -1,17 +1,22 @@
-// End-to-end run of the page in Debian's Chromium, headless, at 675 × 465 CSS pixels, one device
-// pixel each: what the desktop's end-to-end test checks, on the page's screenshots. Every
-// screenshot of the field must equal, pixel for pixel, the field of the core's trajectory k
-// ticks after Start for some k (tests/web/field_reference: every trail dot and both discs).
+// End-to-end run of the page in a browser engine (Debian's Chromium, headless, by default;
+// Firefox ESR headless, or WebKitGTK's MiniBrowser under an Xvfb of its own), at 675 × 465 CSS
+// pixels, one device pixel each: what the desktop's end-to-end test checks, on the page's
+// screenshots. Every screenshot of the field must equal, pixel for pixel, the field of the
+// core's trajectory k ticks after Start for some k (tests/web/field_reference: every trail dot
+// and both discs).
 // The single file is opened from file://, as it is mailed or put on a USB stick.
 //
 // usage: PAGE=file://... SINGLE=file://... REFERENCE=field_reference.js node page_run.js SHOT_DIR [en|de]
+//        [chromium|firefox|webkit]
 // Leaves SHOT_DIR/page-after-run.png, and on a failure the last screenshot as failed.png. With
 // a language, the browser asks for it (docs/web-page-de.png is the German page's picture).
+// Chromium's run also checks what only its DevTools protocol can do here: a hidden page, device
+// scale factors, narrow windows and a phone's viewport.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
-const {Browser, languageArgs} = require('./cdp.js');
+const {ENGINES, launch} = require('./engines.js');
 const {CLIENT, DEFAULTS, FIELD, PANEL_LEFT, START, STOP, WEITER, fail, isBlack, isRed, isWhite,
        lastShot, pixel, redBox, reference, shoot, spinEditAt, tickOf, waitForShot,
        waitForStill} = require('./page_support.js');
@@ -23,7 +28,10 @@ const buttonAt = ([x, y]) => `[...document.querySelectorAll('#page button')].fin
 const BALL1_X = spinEditAt(24);
 const BALL1_Y = spinEditAt(48);
 
-const shotDir = process.argv[2] || '.';
+const args = process.argv.slice(2);
+const engine = args.find((a) => ENGINES.includes(a)) || 'chromium';
+const language = args.find((a) => ['en', 'de'].includes(a));
+const shotDir = args.find((a) => a !== engine && a !== language) || '.';
 
 function checkIdle(shot) {
   if (shot.width !== CLIENT.width || shot.height !== CLIENT.height) {
@@ -81,19 +89,15 @@ async function typeInto(page, point, text) {
   await page.click(...point);
   await page.waitFor(`document.activeElement === document.elementFromPoint(${point[0]}, ${point[1]})`,
                      `the focus in the spin edit at ${point}`);
-  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'a', code: 'KeyA',
-                                             modifiers: 2, windowsVirtualKeyCode: 65,
-                                             commands: ['selectAll']});
-  await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'a', code: 'KeyA', modifiers: 2,
-                                             windowsVirtualKeyCode: 65});
-  if (text === '') await page.key('Delete', 'Delete', 46);
-  else await page.send('Input.insertText', {text});
+  await page.selectAll();
+  if (text === '') await page.key('Delete');
+  else await page.type(text);
 }
 
 // The same, then leaves by Tab.
 async function retype(page, point, text) {
   await typeInto(page, point, text);
-  await page.key('Tab', 'Tab', 9);
+  await page.key('Tab');
 }
 
 // A click on what takes no focus changes nothing, as on the desktop: the focus stays in the
@@ -153,7 +157,7 @@ async function run(browser) {
     if (k === undefined) fail(`running field matches no tick of the core's trajectory: ${redBox(s)}`);
     return k >= 20 ? k : undefined;  // past the first contact, at tick 17
   }, 'the run past its first contact (tick 20)');
-  await checkHidden(browser, page, ref);
+  if (engine === 'chromium') await checkHidden(browser, page, ref);
 
   // Stop: the field holds still, at a tick at least as late.
   await page.click(...STOP);
@@ -200,10 +204,10 @@ async function run(browser) {
   const radius = spinEditAt(264);
   await page.click(PANEL_LEFT + 32 + 57 - 7, 264 + 5);  // the up arrow, at the right edge
   await page.waitFor(`document.elementFromPoint(${radius}).value === '17'`, 'radius 17 after the up arrow');
-  await page.key('ArrowDown', 'ArrowDown', 40);
-  await page.key('ArrowDown', 'ArrowDown', 40);
+  await page.key('ArrowDown');
+  await page.key('ArrowDown');
   await page.waitFor(`document.elementFromPoint(${radius}).value === '15'`, 'radius 15 after Down twice');
-  page.expectCleanConsole('during the run');
+  await page.expectCleanConsole('during the run');
 }
 
 // A window narrower than the page shows it from its left edge: the focus in ball 1 x at the
@@ -257,15 +261,17 @@ async function checkScaling(browser) {
 
 (async () => {
   fs.mkdirSync(shotDir, {recursive: true});
-  const browser = await Browser.launch(process.argv[3] ? languageArgs(process.argv[3]) : []);
+  const browser = await launch(engine, language);
   try {
     await run(browser);
-    await checkScaling(browser);
-    await checkNarrow(browser);
-    console.log(`page run: passed; screenshot ${path.join(shotDir, 'page-after-run.png')}`);
+    if (engine === 'chromium') {
+      await checkScaling(browser);
+      await checkNarrow(browser);
+    }
+    console.log(`page run in ${browser.name}: passed; screenshot ${path.join(shotDir, 'page-after-run.png')}`);
   } catch (error) {
     if (lastShot()) fs.writeFileSync(path.join(shotDir, 'failed.png'), lastShot().png);
-    console.error(`page run: ${error.message}`);
+    console.error(`page run in ${browser.name}: ${error.message}`);
     console.error(browser.log());
     process.exitCode = 1;
   } finally {

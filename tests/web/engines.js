@@ -1,0 +1,22 @@
+// The page's tests in each browser engine Debian has, through one interface: launch(engine,
+// language) gives a browser whose open(url, width, height) gives a page with evaluate,
+// waitFor, click, key, type, selectAll, screenshot, console and expectCleanConsole.
+// Chromium over its DevTools protocol (cdp.js), Firefox ESR over Marionette and WebKitGTK's
+// MiniBrowser over WebKitWebDriver (webdriver.js).
+'use strict';
+
+const {Browser, languageArgs} = require('./cdp.js');
+const {Firefox, WebKit} = require('./webdriver.js');
+
+const ENGINES = {
+  chromium: (language) => Browser.launch(language ? languageArgs(language) : []),
+  firefox: (language) => Firefox.launch({language: language || 'en'}),
+  webkit: (language) => WebKit.launch({language: language || 'en'}),
+};
+
+function launch(engine, language) {
+  if (!ENGINES[engine]) throw new Error(`no browser engine "${engine}": ${Object.keys(ENGINES).join(', ')}`);
+  return ENGINES[engine](language);
+}
+
+module.exports = {ENGINES: Object.keys(ENGINES), launch};
