@@ -22,9 +22,11 @@ void sf_order(int parent, const int* children, int count);
 void sf_timer_start(int timer, int milliseconds);
 void sf_timer_stop(int timer);
 void sf_post(int callback);
-void sf_canvas_size(int element, int width, int height);
-void sf_canvas_put(int element, const void* pixels, int width, int height, int left, int top,
-                   int partWidth, int partHeight);
+double sf_device_ratio();  // device pixels per CSS pixel: the screen's and the zoom's
+// The canvas's size in device pixels, shown at `ratio` of them per CSS pixel.
+void sf_canvas_size(int element, int width, int height, double ratio);
+// Puts width × height pixels at (left, top) of the canvas.
+void sf_canvas_put(int element, const void* pixels, int width, int height, int left, int top);
 void sf_status(const char* text);
 void sf_title(const char* text);
 void sf_alert(const char* title, const char* message, const char* button);
