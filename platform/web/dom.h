@@ -13,6 +13,7 @@ void sf_attr(int element, const char* name, const char* value);  // nullptr remo
 void sf_text(int element, const char* text);
 void sf_focus(int element);
 void sf_focus_first(int element);  // the first control inside that takes the focus
+void sf_blur();                    // the focus leaves whatever has it
 int sf_focused(int element);
 void sf_select(int element);
 int sf_value(int element, char* buffer, int size);  // the length of the whole value
@@ -45,6 +46,7 @@ enum EventKind {
     kInput = 8,
     kStepUp = 16,    // Up arrow
     kStepDown = 32,  // Down arrow
+    kTap = 64,       // a click made by touch or a pen (else it is a kClick)
 };
 
 /// A string the page fills: up to `size` bytes into `buffer`, returning the whole length.

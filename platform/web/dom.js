@@ -97,6 +97,7 @@ mergeInto(LibraryManager.library, {
     var first = SF.els[h].querySelector('input:not([disabled]), button:not([disabled])');
     if (first) first.focus({preventScroll: true});
   },
+  sf_blur: function() { if (document.activeElement) document.activeElement.blur(); },
   sf_focused__deps: ['$SF'],
   sf_focused: function(h) { return document.activeElement === SF.els[h] ? 1 : 0; },
   sf_select__deps: ['$SF'],
@@ -114,7 +115,13 @@ mergeInto(LibraryManager.library, {
     var el = SF.els[h];
     var send = function(kind) { _sf_event(h, kind); };
     if (kinds & 1) {
-      el.addEventListener('click', function() { send(1); });
+      // A click that a touch or a pen made is a tap, where the element asks for taps.
+      if (kinds & 64) el.addEventListener('pointerdown', function(e) { el.sfTap = e.pointerType !== 'mouse'; });
+      el.addEventListener('click', function() {
+        var tap = el.sfTap;
+        el.sfTap = false;
+        send(tap ? 64 : 1);
+      });
       // An arrow keeps the focus where it is until its click moves it.
       if (el.tagName !== 'BUTTON') el.addEventListener('mousedown', function(e) { e.preventDefault(); });
     }
