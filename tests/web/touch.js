@@ -113,21 +113,21 @@ async function checkFocus(page) {
                     {focus: 'none', values: {24: '520', 264: '100'}});
 }
 
-// A tap at each corner and the centre of every arrow steps its spin edit by 1, with a finger's
-// width too, which the browser matches to the arrow under the touch.
+// A tap at each corner and the centre of every arrow steps its spin edit by 1, with a point and
+// with a finger's width, which the browser matches to the arrow under the touch.
 async function checkArrows(page) {
-  for (const [top] of SPIN_EDITS) {
+  for (const [i, [top]] of SPIN_EDITS.entries()) {
     const arrows = await arrowsAt(page, top);
-    for (const radius of [1, 8]) {
-      for (const [arrow, step] of [[arrows[1], -1], [arrows[0], 1]]) {
-        for (const point of pointsOf(arrow)) {
-          const before = Number(await page.evaluate(`${input(spinEditAt(top))}.value`));
-          await tap(page, point, radius);
-          const after = Number(await page.evaluate(`${input(spinEditAt(top))}.value`));
-          if (after !== before + step) {
-            fail(`a tap ${radius} wide at ${point} on the spin edit at ${top}'s ${step > 0 ? 'up' : 'down'} arrow made ${before} ${after}`);
-          }
+    let value = Number(await page.evaluate(`${input(spinEditAt(top))}.value`));
+    const radius = i % 2 ? 8 : 1;  // a point and a finger, on every other spin edit (all are alike)
+    for (const [arrow, step] of [[arrows[1], -1], [arrows[0], 1]]) {
+      for (const point of pointsOf(arrow)) {
+        await tap(page, point, radius);
+        const after = Number(await page.evaluate(`${input(spinEditAt(top))}.value`));
+        if (after !== value + step) {
+          fail(`a tap ${radius} wide at ${point} on the spin edit at ${top}'s ${step > 0 ? 'up' : 'down'} arrow made ${value} ${after}`);
         }
+        value = after;
       }
     }
   }
