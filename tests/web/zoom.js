@@ -3,7 +3,8 @@
 // factor gives the page the ratio of a zoom) every device pixel of the field shows the bitmap
 // pixel under its centre, so the screenshot is the core's field of some tick scaled up by that
 // rule, pixel for pixel. The field keeps its 560 × 465 CSS pixels, the page still fits its
-// window, and a change of ratio, idle or running, keeps the run on its trajectory.
+// window, and a change of ratio, idle or running, keeps the run on its trajectory. A screen of
+// 1.1 device pixels per CSS pixel (Chromium's own scale factor) shows the field the same way.
 //
 // usage: SINGLE=file://... REFERENCE=field_reference.js node zoom.js [SHOT_DIR]
 // Leaves SHOT_DIR/zoom-150.png, the page running at 150 %, and on a failure failed.png.
@@ -149,11 +150,32 @@ async function run(browser) {
   page.expectCleanConsole('while zooming');
 }
 
+// A screen of its own ratio, not the protocol's: Chromium started with a device scale factor,
+// the page opened without an override (a factor of 0).
+async function checkScreen() {
+  const browser = await Browser.launch(['--force-device-scale-factor=1.1']);
+  try {
+    const page = await browser.open(process.env.SINGLE, CLIENT.width, CLIENT.height, 0);
+    const ratio = await page.evaluate('devicePixelRatio');
+    if (Math.abs(ratio - 1.1) > 1e-6) fail(`on a screen of 1.1 the page sees a ratio of ${ratio}`);
+    await page.waitFor(`document.querySelector('canvas') &&
+                        document.querySelector('canvas').width === ${Math.floor(FIELD.width * ratio)}`,
+                       'the canvas on a screen of 1.1');
+    await checkLayout(page, ratio);
+    await waitForShot(page, (shot) => fieldAt(shot, ratio, 'the idle field on a screen of 1.1') === IDLE,
+                      'the idle field on a screen of 1.1: white in its black frame');
+    page.expectCleanConsole('on a screen of 1.1');
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   fs.mkdirSync(shotDir, {recursive: true});
   const browser = await Browser.launch();
   try {
     await run(browser);
+    await checkScreen();
     console.log('zoom: passed');
   } catch (error) {
     if (lastShot()) fs.writeFileSync(path.join(shotDir, 'failed.png'), lastShot().png);
