@@ -116,7 +116,9 @@ mergeInto(LibraryManager.library, {
     var send = function(kind) { _sf_event(h, kind); };
     if (kinds & 1) {
       // A click that a touch or a pen made is a tap, where the element asks for taps.
-      if (kinds & 64) el.addEventListener('pointerdown', function(e) { el.sfTap = e.pointerType !== 'mouse'; });
+      if (kinds & 64) {
+        el.addEventListener('pointerdown', function(e) { el.sfTap = e.pointerType !== 'mouse'; });
+      }
       el.addEventListener('click', function() {
         var tap = el.sfTap;
         el.sfTap = false;

@@ -70,8 +70,8 @@ struct TImage::Impl final : platform_backend::ControlPart, TCanvasSurface {
         const raster::TPixelRect rect = grid.Touched(dirty, bitmapWidth, bitmapHeight);
         dirty = {};
         // In bands of rows, so that the device pixels in the program's memory stay few at any
-        // zoom: a band holds rows of the field at any zoom a browser offers (16 device pixels
-        // per field pixel), and of a wider bitmap at least the first row's beginning.
+        // zoom: a band holds whole rows up to 65536 device pixels wide (the field's at up to
+        // 117 device pixels per field pixel), and of a wider bitmap each row's first 65536.
         static std::uint32_t band[1 << 16];
         constexpr int kBand = static_cast<int>(std::size(band));
         const int width = std::min(rect.width, kBand);

@@ -21,8 +21,8 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
         sf_attr(input, "autocomplete", "off");
         sf_attr(input, "spellcheck", "false");
         sf_attr(input, "role", "spinbutton");
-        // The arrows are for the mouse and touch; the keyboard has Up and Down, a screen reader the
-        // spin button's own increment and decrement.
+        // The arrows are for the mouse and touch; the keyboard has Up and Down, a screen reader
+        // the spin button's own increment and decrement.
         for (const int arrow : {up, down}) {
             sf_attr(arrow, "aria-hidden", "true");
             sf_attr(arrow, "class", arrow == up ? "up" : "down");

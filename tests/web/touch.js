@@ -125,7 +125,8 @@ async function checkArrows(page) {
         await tap(page, point, radius);
         const after = Number(await page.evaluate(`${input(spinEditAt(top))}.value`));
         if (after !== value + step) {
-          fail(`a tap ${radius} wide at ${point} on the spin edit at ${top}'s ${step > 0 ? 'up' : 'down'} arrow made ${value} ${after}`);
+          fail(`a tap ${radius} wide at ${point} on the ${step > 0 ? 'up' : 'down'} arrow of the spin ` +
+               `edit at ${top} made ${value} ${after}`);
         }
         value = after;
       }
@@ -152,7 +153,8 @@ async function moving(page) {
 
 async function expectRun(page, what, running, weiterEnabled) {
   if ((await moving(page)) !== running) fail(`${what}: the field is ${running ? 'still' : 'moving'}`);
-  const weiter = await page.evaluate(`[...document.querySelectorAll('#page button')].find((b) => b.textContent === 'weiter').disabled`);
+  const weiter = await page.evaluate(
+      `[...document.querySelectorAll('#page button')].find((b) => b.textContent === 'weiter').disabled`);
   if (weiter === weiterEnabled) fail(`${what}: weiter is ${weiter ? 'disabled' : 'enabled'}`);
 }
 
