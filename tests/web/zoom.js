@@ -2,8 +2,9 @@
 // CSS pixels (110 %, 125 %, 150 %, 200 % and 100 %, as the DevTools protocol's device scale
 // factor gives the page the ratio of a zoom) every device pixel of the field shows the bitmap
 // pixel under its centre, so the screenshot is the core's field of some tick scaled up by that
-// rule, pixel for pixel. The field keeps its 560 × 465 CSS pixels, the page still fits its
-// window, and a change of ratio, idle or running, keeps the run on its trajectory. A screen of
+// rule, pixel for pixel, and each tick repaints only the device pixels of what it changed. The
+// field keeps its 560 × 465 CSS pixels, the page still fits its window, and a change of ratio,
+// idle or running, keeps the run on its trajectory. A screen of
 // 1.1 device pixels per CSS pixel (Chromium's own scale factor) shows the field the same way.
 //
 // usage: SINGLE=file://... REFERENCE=field_reference.js node zoom.js [SHOT_DIR]
@@ -70,6 +71,34 @@ function tickAt(shot, ratio, ref, what) {
   return k;
 }
 
+// Before the page's own scripts: the pixels each handler puts into the canvas, one entry per
+// task (a tick's handler puts its changes in one go).
+const RECORD_PUTS = `window.puts = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  let open = false;
+  CanvasRenderingContext2D.prototype.putImageData = function(image) {
+    if (!open) { open = true; puts.push(0); queueMicrotask(() => { open = false; }); }
+    puts[puts.length - 1] += image.width * image.height;
+    return put.apply(this, arguments);
+  };`;
+
+// The most device pixels a tick from `from` to `to` may repaint at `ratio`: those that the
+// discs' boxes of the tick before and after touch (where the discs go off and on, and the
+// trail dot is left), as the reference gives them, mapped to device pixels.
+function mostRepainted(ref, ratio, from, to) {
+  const first = (logical) => Math.max(Math.floor(logical * ratio), 0);
+  let most = 0;
+  for (let k = Math.max(from, 1); k <= Math.min(to, ref.discs.length - 1); ++k) {
+    const boxes = [ref.discs[k - 1], ref.discs[k]].flatMap((d) => [d.slice(0, 4), d.slice(4, 8)]);
+    const [x1, y1] = [Math.min(...boxes.map((b) => b[0])), Math.min(...boxes.map((b) => b[1]))];
+    const [x2, y2] = [Math.max(...boxes.map((b) => b[2])), Math.max(...boxes.map((b) => b[3]))];
+    const width = Math.min(Math.ceil(x2 * ratio), Math.floor(FIELD.width * ratio)) - first(x1);
+    const height = Math.min(Math.ceil(y2 * ratio), Math.floor(FIELD.height * ratio)) - first(y1);
+    most = Math.max(most, width * height);
+  }
+  return most;
+}
+
 // Zooms the page to `scale`: the ratio it sees. Headless Chromium gives the page the new ratio
 // with the next picture it draws of the page, which a screenshot asks for.
 async function zoom(page, scale) {
@@ -107,6 +136,7 @@ async function checkLayout(page, ratio) {
 // Screenshots of the running field at `ratio` until one shows a tick past `until`; every one
 // must be a tick of the run, none before the last one seen (from `after` on). Returns the last.
 async function runOn(page, ratio, ref, after, until = after + 5) {
+  await page.evaluate('puts.length = 0');
   let seen = after;
   await waitForShot(page, (shot) => {
     const k = tickAt(shot, ratio, ref, `the running field at ${ratio}`);
@@ -114,6 +144,13 @@ async function runOn(page, ratio, ref, after, until = after + 5) {
     seen = k;
     return k > until ? k : undefined;
   }, `the run past tick ${until} at ${ratio}`);
+  // Each tick repaints only the device pixels of what changed.
+  const puts = await page.evaluate('puts');
+  const most = mostRepainted(ref, ratio, after, seen + 2);
+  if (!puts.length || Math.max(...puts) > most) {
+    fail(`at ${ratio} the ticks from ${after} to ${seen} repainted ${puts.slice(0, 8).join(', ')} ` +
+         `device pixels, more than the ${most} of the discs' boxes`);
+  }
   return seen;
 }
 
@@ -135,7 +172,8 @@ async function run(browser) {
 
   // A run started at 100 % and zoomed through every ratio. (Back to a ratio of 1 the protocol's
   // device scale factor leaves the page's resolution queries where they were.)
-  const page = await browser.open(process.env.SINGLE, CLIENT.width, CLIENT.height, 1);
+  const page = await browser.open(process.env.SINGLE, CLIENT.width, CLIENT.height, 1,
+                                  {script: RECORD_PUTS});
   await page.waitFor(canvasWidth(1), 'the canvas at 1');
   await checkLayout(page, 1);
   await page.click(...START);
