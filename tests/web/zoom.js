@@ -4,8 +4,8 @@
 // pixel under its centre, so the screenshot is the core's field of some tick scaled up by that
 // rule, pixel for pixel, and each tick repaints only the device pixels of what it changed. The
 // field keeps its 560 × 465 CSS pixels, the page still fits its window, and a change of ratio,
-// idle or running, keeps the run on its trajectory. A screen of
-// 1.1 device pixels per CSS pixel (Chromium's own scale factor) shows the field the same way.
+// idle or running, keeps the run on its trajectory. A screen of 1.1 device pixels per CSS pixel
+// (Chromium's own scale factor) shows the field the same way.
 //
 // usage: SINGLE=file://... REFERENCE=field_reference.js node zoom.js [SHOT_DIR]
 // Leaves SHOT_DIR/zoom-150.png, the page running at 150 %, and on a failure failed.png.
