@@ -1,6 +1,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace raster {
@@ -188,6 +189,38 @@ void CopyOverlap(const TPixelBuffer& from, const TPixelBuffer& to) {
     }
     for (int y = 0; y < rows; ++y) {
         std::copy_n(from.pixels + y * from.stride, columns, to.pixels + y * to.stride);
+    }
+}
+
+int TDeviceGrid::Source(int device) const {
+    return static_cast<int>(std::floor((device + 0.5) / ratio));
+}
+
+int TDeviceGrid::First(int logical) const {
+    return static_cast<int>(std::floor(logical * ratio));
+}
+
+TPixelRect TDeviceGrid::Touched(const TPixelRect& part, int width, int height) const {
+    if (part.Empty()) {
+        return {};
+    }
+    const auto end = [this](int logical) { return static_cast<int>(std::ceil(logical * ratio)); };
+    const int left = std::max(First(part.left), 0);
+    const int top = std::max(First(part.top), 0);
+    const int right = std::min(end(part.left + part.width), First(width));
+    const int bottom = std::min(end(part.top + part.height), First(height));
+    if (left >= right || top >= bottom) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+void TDeviceGrid::Draw(const TPixelBuffer& from, const TPixelBuffer& to, int left, int top) const {
+    for (int y = 0; y < to.height; ++y) {
+        const std::uint32_t* source = from.pixels + Source(top + y) * from.stride;
+        for (int x = 0; x < to.width; ++x) {
+            to.pixels[y * to.stride + x] = source[Source(left + x)];
+        }
     }
 }
 

@@ -52,6 +52,24 @@ TPixelRect Ellipse(const TPixelBuffer& buffer, int x1, int y1, int x2, int y2, c
 /// Copies the pixels that both buffers have, from the top-left corner, from `from` to `to`.
 void CopyOverlap(const TPixelBuffer& from, const TPixelBuffer& to);
 
+/// A bitmap shown at `ratio` device pixels per bitmap pixel (a fractional scale factor or a
+/// browser's zoom): device pixel d shows the bitmap pixel under its centre, the same in every
+/// repaint, whatever part is drawn, and no bitmap pixel is smeared over a fraction.
+struct TDeviceGrid {
+    double ratio = 1;  ///< device pixels per bitmap pixel, positive
+
+    /// The bitmap pixel under the centre of device pixel `device`.
+    int Source(int device) const;
+    /// The device pixel where bitmap pixel `logical` begins (it may show the pixel before).
+    int First(int logical) const;
+    /// The device pixels that the bitmap pixels of `part` touch, of those wholly inside the
+    /// first `width` × `height` bitmap pixels: a device pixel that the edge cuts is left out.
+    TPixelRect Touched(const TPixelRect& part, int width, int height) const;
+    /// Fills `to` with device pixels from (left, top) on, each the pixel of `from` under its
+    /// centre; `from` is only read, and must hold every pixel they take.
+    void Draw(const TPixelBuffer& from, const TPixelBuffer& to, int left, int top) const;
+};
+
 /// Whether (x, y) is a pixel of the buffer.
 inline bool Contains(const TPixelBuffer& buffer, int x, int y) {
     return x >= 0 && y >= 0 && x < buffer.width && y < buffer.height;

@@ -13,14 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "platform/qt/bitmap_surface.h"
 #include "platform/qt/control_part.h"
 #include "platform/qt/event_watcher.h"
 #include "platform/qt/qt_aligned_drawing.h"
 #include "platform/qt/widget.h"
+#include "platform/raster.h"
 
 struct TImage::Impl final : platform_backend::ControlPart {
     using ControlPart::ControlPart;
@@ -54,34 +55,22 @@ void DrawAligned(QPainter& painter, const QImage& bitmap, const QRect& part, QSi
     // The device pixels that the part's logical pixels touch, of those wholly inside what is
     // shown of the bitmap. One that the edge cuts is left to the background: Qt gives it to
     // this widget in one repaint and to the next one in another.
-    const auto source = [ratio](int device) {
-        return static_cast<int>(std::floor((device + 0.5) / ratio));
-    };
-    const auto first = [ratio](int logical) {
-        return static_cast<int>(std::floor(logical * ratio));
-    };
-    const auto end = [ratio](int logical) { return static_cast<int>(std::ceil(logical * ratio)); };
-    const int left = first(part.left());
-    const int top = first(part.top());
-    const int right = std::min(end(part.right() + 1), first(shown.width()));
-    const int bottom = std::min(end(part.bottom() + 1), first(shown.height()));
-    if (left >= right || top >= bottom) {
+    const raster::TDeviceGrid grid{ratio};
+    const raster::TPixelRect rect = grid.Touched({part.x(), part.y(), part.width(), part.height()},
+                                                 shown.width(), shown.height());
+    if (rect.Empty()) {
         return;
     }
-    QImage device(right - left, bottom - top, QImage::Format_RGB32);
-    std::vector<int> columns(static_cast<std::size_t>(right - left));
-    for (int x = left; x < right; ++x) {
-        columns[static_cast<std::size_t>(x - left)] = source(x);
-    }
-    for (int y = top; y < bottom; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(bitmap.constScanLine(source(y)));
-        auto* to = reinterpret_cast<QRgb*>(device.scanLine(y - top));
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            to[i] = from[columns[i]];
-        }
-    }
+    QImage device(rect.width, rect.height, QImage::Format_RGB32);
+    // Read only: the grid writes to the device pixels alone.
+    auto* const pixels =
+        const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(bitmap.constBits()));
+    grid.Draw({pixels, bitmap.width(), bitmap.height(), bitmap.bytesPerLine() / 4},
+              {reinterpret_cast<std::uint32_t*>(device.bits()), device.width(), device.height(),
+               device.bytesPerLine() / 4},
+              rect.left, rect.top);
     device.setDevicePixelRatio(ratio);
-    painter.drawImage(QPointF(left / ratio, top / ratio), device);
+    painter.drawImage(QPointF(rect.left / ratio, rect.top / ratio), device);
 }
 
 }  // namespace platform_detail

@@ -13,6 +13,7 @@ void sf_attr(int element, const char* name, const char* value);  // nullptr remo
 void sf_text(int element, const char* text);
 void sf_focus(int element);
 void sf_focus_first(int element);  // the first control inside that takes the focus
+void sf_blur();                    // the focus leaves whatever has it
 int sf_focused(int element);
 void sf_select(int element);
 int sf_value(int element, char* buffer, int size);  // the length of the whole value
@@ -22,9 +23,11 @@ void sf_order(int parent, const int* children, int count);
 void sf_timer_start(int timer, int milliseconds);
 void sf_timer_stop(int timer);
 void sf_post(int callback);
-void sf_canvas_size(int element, int width, int height);
-void sf_canvas_put(int element, const void* pixels, int width, int height, int left, int top,
-                   int partWidth, int partHeight);
+double sf_device_ratio();  // device pixels per CSS pixel: the screen's and the zoom's
+// The canvas's size in device pixels, shown at `ratio` of them per CSS pixel.
+void sf_canvas_size(int element, int width, int height, double ratio);
+// Puts width × height pixels at (left, top) of the canvas.
+void sf_canvas_put(int element, const void* pixels, int width, int height, int left, int top);
 void sf_status(const char* text);
 void sf_title(const char* text);
 void sf_alert(const char* title, const char* message, const char* button);
@@ -43,6 +46,7 @@ enum EventKind {
     kInput = 8,
     kStepUp = 16,    // Up arrow
     kStepDown = 32,  // Down arrow
+    kTap = 64,       // a click made by touch or a pen (else it is a kClick)
 };
 
 /// A string the page fills: up to `size` bytes into `buffer`, returning the whole length.

@@ -51,13 +51,15 @@ mergeInto(LibraryManager.library, {
       if (timer.handle !== null) clearInterval(timer.handle);
       timer.handle = null;
     },
-    // Whole device pixels per field pixel: the browser's ratio of device to CSS pixels,
-    // rounded down, never below 1, so that no field pixel is smeared over a fraction.
-    scale: function(canvas) {
-      var ratio = window.devicePixelRatio || 1;
-      var whole = Math.max(1, Math.floor(ratio));
-      canvas.style.width = (canvas.width * whole / ratio) + 'px';
-      canvas.style.height = (canvas.height * whole / ratio) + 'px';
+    // Tells the program when the ratio of device to CSS pixels changes (a zoom, a window moved
+    // to another screen), while it runs or is idle: a query for the ratio now, asked again
+    // after each change, and a resize, which a zoom fires too.
+    watchRatio: function() {
+      var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      query.addEventListener('change', function() {
+        SF.watchRatio();
+        _sf_rescale();
+      }, {once: true});
     },
   },
 
@@ -95,6 +97,7 @@ mergeInto(LibraryManager.library, {
     var first = SF.els[h].querySelector('input:not([disabled]), button:not([disabled])');
     if (first) first.focus({preventScroll: true});
   },
+  sf_blur: function() { if (document.activeElement) document.activeElement.blur(); },
   sf_focused__deps: ['$SF'],
   sf_focused: function(h) { return document.activeElement === SF.els[h] ? 1 : 0; },
   sf_select__deps: ['$SF'],
@@ -112,7 +115,15 @@ mergeInto(LibraryManager.library, {
     var el = SF.els[h];
     var send = function(kind) { _sf_event(h, kind); };
     if (kinds & 1) {
-      el.addEventListener('click', function() { send(1); });
+      // A click that a touch or a pen made is a tap, where the element asks for taps.
+      if (kinds & 64) {
+        el.addEventListener('pointerdown', function(e) { el.sfTap = e.pointerType !== 'mouse'; });
+      }
+      el.addEventListener('click', function() {
+        var tap = el.sfTap;
+        el.sfTap = false;
+        send(tap ? 64 : 1);
+      });
       // An arrow keeps the focus where it is until its click moves it.
       if (el.tagName !== 'BUTTON') el.addEventListener('mousedown', function(e) { e.preventDefault(); });
     }
@@ -150,34 +161,28 @@ mergeInto(LibraryManager.library, {
     if (SF.timers[id] !== undefined) { SF.pause(id); delete SF.timers[id]; }
   },
   sf_post: function(id) { setTimeout(function() { _sf_posted(id); }, 0); },
+  sf_device_ratio: function() { return window.devicePixelRatio || 1; },
   sf_canvas_size__deps: ['$SF'],
-  sf_canvas_size: function(h, width, height) {
+  sf_canvas_size: function(h, width, height, ratio) {
     var canvas = SF.els[h];
     canvas.width = width;
     canvas.height = height;
-    canvas.sfImage = null;
-    SF.scale(canvas);
-    if (!SF.scaling) {
-      // Zooming changes the ratio and fires resize.
-      SF.scaling = true;
-      window.addEventListener('resize', function() {
-        document.querySelectorAll('canvas').forEach(SF.scale);
-      });
+    // Each device pixel of the layout is one of the canvas, so the browser scales nothing.
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    if (!SF.watching) {
+      SF.watching = true;
+      SF.watchRatio();
+      window.addEventListener('resize', function() { _sf_rescale(); });
     }
   },
   sf_canvas_put__deps: ['$SF'],
-  sf_canvas_put: function(h, pixels, width, height, left, top, partWidth, partHeight) {
+  sf_canvas_put: function(h, pixels, width, height, left, top) {
     var canvas = SF.els[h];
-    var image = canvas.sfImage;
-    // A view of the program's own pixels, no copy: made again when the memory has moved.
-    if (!image || image.data.buffer !== HEAPU8.buffer || canvas.sfPixels !== pixels) {
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
-                            width, height);
-      canvas.sfImage = image;
-      canvas.sfPixels = pixels;
-    }
     if (!canvas.sfContext) canvas.sfContext = canvas.getContext('2d', {alpha: false});
-    canvas.sfContext.putImageData(image, 0, 0, left, top, partWidth, partHeight);
+    // A view of the program's own pixels, no copy.
+    var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    canvas.sfContext.putImageData(new ImageData(data, width, height), left, top);
   },
   sf_status: function(text) { document.getElementById('status').textContent = UTF8ToString(text); },
   sf_title: function(text) { document.title = UTF8ToString(text); },

@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -35,9 +37,9 @@ raster::TPixelRect United(const raster::TPixelRect& a, const raster::TPixelRect&
 }  // namespace
 
 // A <canvas> and its bitmap, 0xAABBGGRR pixels (the bytes red, green, blue, alpha, as the
-// page's ImageData), shown one device pixel per bitmap pixel: on a screen or zoom of more
-// device pixels per CSS pixel, scaled up by a whole number, without smoothing. What changed
-// goes to the page after each handler, in one call.
+// page's ImageData). The canvas holds device pixels, as many as the browser's zoom (or the
+// screen) gives the bitmap, each showing the bitmap pixel under its centre, as the desktop
+// shows it at a fractional scale factor; what changed goes to the page after each handler.
 struct TImage::Impl final : platform_backend::ControlPart, TCanvasSurface {
     explicit Impl(TControl& image, TWinControl* parent) : ControlPart(image, parent, "canvas") {
         Images().push_back(this);
@@ -57,18 +59,34 @@ struct TImage::Impl final : platform_backend::ControlPart, TCanvasSurface {
     TColor ColorOf(std::uint32_t pixel) const override { return pixel & 0xFFFFFFu; }
     void Changed(const raster::TPixelRect& rect) override { dirty = United(dirty, rect); }
 
+    // The canvas at the browser's ratio of device to CSS pixels now, all of it to be drawn.
+    void Rescale() {
+        grid.ratio = sf_device_ratio();
+        sf_canvas_size(element, grid.First(bitmapWidth), grid.First(bitmapHeight), grid.ratio);
+        dirty = {0, 0, bitmapWidth, bitmapHeight};
+    }
+
     void Flush() {
-        if (dirty.Empty()) {
-            return;
-        }
-        sf_canvas_put(element, pixels.data(), bitmapWidth, bitmapHeight, dirty.left, dirty.top,
-                      dirty.width, dirty.height);
+        const raster::TPixelRect rect = grid.Touched(dirty, bitmapWidth, bitmapHeight);
         dirty = {};
+        // In bands of rows, so that the device pixels in the program's memory stay few at any
+        // zoom: a band holds whole rows up to 65536 device pixels wide (the field's at up to
+        // 117 device pixels per field pixel), and of a wider bitmap each row's first 65536.
+        static std::uint32_t band[1 << 16];
+        constexpr int kBand = static_cast<int>(std::size(band));
+        const int width = std::min(rect.width, kBand);
+        const int rows = kBand / std::max(width, 1);
+        for (int top = rect.top; top < rect.top + rect.height; top += rows) {
+            const int height = std::min(rows, rect.top + rect.height - top);
+            grid.Draw(Pixels(), {band, width, height, width}, rect.left, top);
+            sf_canvas_put(element, band, width, height, rect.left, top);
+        }
     }
 
     std::vector<std::uint32_t> pixels;
     int bitmapWidth = 0, bitmapHeight = 0;
     raster::TPixelRect dirty;
+    raster::TDeviceGrid grid;
 };
 
 namespace {
@@ -78,6 +96,16 @@ TImage::Impl& ImplOf(const TImage& image) {
 }
 
 }  // namespace
+
+// The browser's zoom (or the screen) changed the ratio of device to CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void sf_rescale() {
+    for (TImage::Impl* image : TImage::Impl::Images()) {
+        if (image->grid.ratio != sf_device_ratio()) {
+            image->Rescale();
+        }
+    }
+    platform_web::FlushImages();
+}
 
 void platform_web::FlushImages() {
     for (TImage::Impl* image : TImage::Impl::Images()) {
@@ -106,8 +134,7 @@ TCanvasSurface& TImage::ResizeBitmap(int width, int height) {
     impl.pixels = std::move(resized);
     impl.bitmapWidth = width;
     impl.bitmapHeight = height;
-    sf_canvas_size(impl.element, width, height);
-    impl.dirty = {0, 0, width, height};
+    impl.Rescale();
     return impl;
 }
 

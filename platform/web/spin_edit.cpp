@@ -21,8 +21,8 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
         sf_attr(input, "autocomplete", "off");
         sf_attr(input, "spellcheck", "false");
         sf_attr(input, "role", "spinbutton");
-        // The arrows are for the mouse; the keyboard has Up and Down, a screen reader the
-        // spin button's own increment and decrement.
+        // The arrows are for the mouse and touch; the keyboard has Up and Down, a screen reader
+        // the spin button's own increment and decrement.
         for (const int arrow : {up, down}) {
             sf_attr(arrow, "aria-hidden", "true");
             sf_attr(arrow, "class", arrow == up ? "up" : "down");
@@ -31,17 +31,24 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
         AddPart(up);
         AddPart(down);
         sf_listen(input, kFocus | kBlur | kInput | kStepUp | kStepDown);
-        sf_listen(up, kClick);
-        sf_listen(down, kClick);
+        sf_listen(up, kClick | kTap);
+        sf_listen(down, kClick | kTap);
     }
 
     int FocusElement() const override { return input; }
     bool TabStop() const override { return true; }
 
     void HandleEvent(int from, int kind) override {
-        if (kind == kClick) {
-            // An arrow: the focus goes to the text, as a click on the desktop's arrows gives it.
-            sf_focus(input);
+        if (kind == kClick || kind == kTap) {
+            // An arrow. A click gives the text the focus, as a click on the desktop's arrows
+            // does. A tap leaves it to the text only if the text has it: a touch screen pops up
+            // its keyboard whenever a text takes the focus. Whatever else had it loses it, as
+            // on the desktop, so that a value typed there is clamped and the keyboard goes.
+            if (kind == kClick) {
+                sf_focus(input);
+            } else if (!sf_focused(input)) {
+                sf_blur();
+            }
             Step(from == up ? 1 : -1);
             return;
         }
@@ -68,7 +75,9 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
 
     void Step(int steps) {
         owner.StepBy(steps);
-        sf_select(input);
+        if (sf_focused(input)) {
+            sf_select(input);
+        }
     }
 
     // The value and range as a spin button shows them.
@@ -111,5 +120,8 @@ void TSpinEdit::SetText(std::string_view text) {
 }
 
 void TSpinEdit::RangeChanged() {
+    // A phone's numeric keyboard may have no minus key (an iPhone's has none): where the range
+    // has negative values, the text keyboard, whose digits have one.
+    sf_attr(ImplOf(*this).input, "inputmode", MinValue() < 0 ? "text" : "numeric");
     ImplOf(*this).Announce();
 }

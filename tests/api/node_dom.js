@@ -66,6 +66,8 @@
     addEventListener: function() {},
   };
   globalThis.window = {devicePixelRatio: 1, addEventListener: function() {}};
+  // A ratio of device to CSS pixels that never changes.
+  globalThis.matchMedia = function() { return {addEventListener: function() {}}; };
   globalThis.ImageData = function(data, width, height) {
     this.data = data;
     this.width = width;

@@ -7,7 +7,9 @@
 #include <QRegion>
 #include <QTest>
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "paint_recorder.h"
 #include "platform/canvas.h"
@@ -15,6 +17,7 @@
 #include "platform/image.h"
 #include "platform/qt/qt_aligned_drawing.h"
 #include "platform/qt/widget.h"
+#include "platform/raster.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -157,4 +160,79 @@ TEST(AlignedDrawing, DrawsTheShownBitmapAndNothingBeyondIt) {
         }
     }
     EXPECT_EQ(wrong, 0) << "device pixels that are not the bitmap's, or not the background";
+}
+
+// The rule both backends show a bitmap by at a fractional ratio: device pixel d takes bitmap
+// pixel floor((d + 0.5) / ratio), and a part drawn alone gives the device pixels a whole
+// drawing gives them.
+TEST(DeviceGrid, EachDevicePixelShowsThePixelUnderItsCentre) {
+    const struct {
+        double ratio;
+        std::vector<int> sources;  // of device pixels 0, 1, 2, ...
+    } cases[] = {
+        {1, {0, 1, 2, 3, 4, 5}},
+        {1.25, {0, 1, 2, 2, 3, 4, 5, 6, 6, 7}},
+        {1.5, {0, 1, 1, 2, 3, 3}},
+        {2, {0, 0, 1, 1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        const raster::TDeviceGrid grid{c.ratio};
+        for (std::size_t d = 0; d < c.sources.size(); ++d) {
+            EXPECT_EQ(grid.Source(static_cast<int>(d)), c.sources[d]) << c.ratio << " at " << d;
+        }
+    }
+}
+
+TEST(DeviceGrid, APartDrawsWhatTheWholeDraws) {
+    constexpr int kWidth = 23, kHeight = 17;
+    std::vector<std::uint32_t> pixels(kWidth * kHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<std::uint32_t>(i);
+    }
+    const raster::TPixelBuffer bitmap{pixels.data(), kWidth, kHeight, kWidth};
+    for (const double ratio : {1.1, 1.25, 4.0 / 3.0, 1.5, 1.75, 2.0}) {
+        const raster::TDeviceGrid grid{ratio};
+        const raster::TPixelRect all = grid.Touched({0, 0, kWidth, kHeight}, kWidth, kHeight);
+        EXPECT_EQ(all.width, grid.First(kWidth));
+        EXPECT_EQ(all.height, grid.First(kHeight));
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(all.width * all.height));
+        grid.Draw(bitmap, {whole.data(), all.width, all.height, all.width}, 0, 0);
+        // Parts at the edges and inside, one cut by the bitmap's last column and row.
+        for (const raster::TPixelRect part : {raster::TPixelRect{0, 0, 1, 1},
+                                              {3, 2, 5, 4},
+                                              {kWidth - 2, kHeight - 3, 2, 3},
+                                              {20, 15, 9, 9}}) {
+            const raster::TPixelRect rect = grid.Touched(part, kWidth, kHeight);
+            ASSERT_FALSE(rect.Empty());
+            EXPECT_LE(rect.Right(), all.Right());
+            EXPECT_LE(rect.Bottom(), all.Bottom());
+            std::vector<std::uint32_t> drawn(static_cast<std::size_t>(rect.width * rect.height));
+            grid.Draw(bitmap, {drawn.data(), rect.width, rect.height, rect.width}, rect.left,
+                      rect.top);
+            int wrong = 0, covered = 0;
+            for (int y = 0; y < rect.height; ++y) {
+                for (int x = 0; x < rect.width; ++x) {
+                    const std::uint32_t pixel = drawn[static_cast<std::size_t>(y * rect.width + x)];
+                    wrong +=
+                        pixel !=
+                        whole[static_cast<std::size_t>((rect.top + y) * all.width + rect.left + x)];
+                    const int bx = static_cast<int>(pixel) % kWidth;
+                    const int by = static_cast<int>(pixel) / kWidth;
+                    covered += bx >= part.left && bx <= part.Right() && by >= part.top &&
+                               by <= part.Bottom();
+                }
+            }
+            EXPECT_EQ(wrong, 0) << ratio << ": a part's device pixels differ from the whole's";
+            // Every device pixel that shows a pixel of the part is inside the rectangle.
+            int shown = 0;
+            for (int y = 0; y < all.height; ++y) {
+                for (int x = 0; x < all.width; ++x) {
+                    const int bx = grid.Source(x), by = grid.Source(y);
+                    shown += bx >= part.left && bx <= part.Right() && by >= part.top &&
+                             by <= part.Bottom();
+                }
+            }
+            EXPECT_EQ(covered, shown) << ratio << ": the part's pixels are not all drawn";
+        }
+    }
 }

@@ -237,37 +237,12 @@ async function checkNarrow(browser) {
   await browser.send('Target.closeTarget', {targetId: phone.targetId});
 }
 
-// On screens (and zooms) of more device pixels per CSS pixel, the field is scaled by whole
-// numbers only: 2 device pixels per field pixel at a ratio of 2, and 1 at 1.5, never 1.5.
-async function checkScaling(browser) {
-  for (const [ratio, whole] of [[2, 2], [1.5, 1]]) {
-    const page = await browser.open(process.env.SINGLE, CLIENT.width, CLIENT.height, ratio);
-    const {shot} = await waitForShot(page, (s) => isWhite(pixel(s, Math.round(280 * whole), Math.round(232 * whole))) &&
-                                                   isBlack(pixel(s, 1, 1)),
-                                     `the field painted at a device pixel ratio of ${ratio}`);
-    const css = await page.evaluate("getComputedStyle(document.querySelector('canvas')).width");
-    const expected = FIELD.width * whole / ratio;
-    if (Math.abs(parseFloat(css) - expected) > 0.01) {
-      fail(`at a ratio of ${ratio} the field is ${css} wide, expected ${expected.toFixed(3)}px`);
-    }
-    // The frame, 5 field pixels wide, is 5 * whole device pixels, and white right after.
-    for (let x = 0; x < 5 * whole; ++x) {
-      if (!isBlack(pixel(shot, x, 100))) fail(`at a ratio of ${ratio}, device pixel ${x},100 is not frame`);
-    }
-    if (!isWhite(pixel(shot, 5 * whole, 100))) fail(`at a ratio of ${ratio} the frame is wider than ${5 * whole} device pixels`);
-    await browser.send('Target.closeTarget', {targetId: page.targetId});
-  }
-}
-
 (async () => {
   fs.mkdirSync(shotDir, {recursive: true});
   const browser = await launch(engine, language);
   try {
     await run(browser);
-    if (engine === 'chromium') {
-      await checkScaling(browser);
-      await checkNarrow(browser);
-    }
+    if (engine === 'chromium') await checkNarrow(browser);
     console.log(`page run in ${browser.name}: passed; screenshot ${path.join(shotDir, 'page-after-run.png')}`);
   } catch (error) {
     if (lastShot()) fs.writeFileSync(path.join(shotDir, 'failed.png'), lastShot().png);
