@@ -59,10 +59,9 @@ async function checkFits(page) {
   }
 }
 
-// The k of the field's own pixels, read from its canvas (which a hidden page cannot screenshot),
-// hashed as fieldHash hashes a screenshot.
-async function canvasTick(page, ref) {
-  const hash = await page.evaluate(`(() => {
+// The hash of the field's own pixels, read from its canvas (which a hidden page cannot
+// screenshot) as fieldHash hashes a screenshot: a function for the page, as its source.
+const CANVAS_HASH = `() => {
     // A copy to read, so that the page's own canvas is never read back.
     const copy = document.createElement('canvas');
     copy.width = ${FIELD.width};
@@ -74,8 +73,11 @@ async function canvasTick(page, ref) {
     for (let i = 0; i < data.length; i += 4) {
       for (let c = 0; c < 3; ++c) hash = Math.imul(hash ^ data[i + c], 16777619) >>> 0;
     }
-    return hash.toString(16).padStart(8, '0'); })()`);
-  const k = ref.byHash.get(hash);
+    return hash.toString(16).padStart(8, '0'); }`;
+
+// The k of a hash of the canvas; by default of the canvas now.
+async function canvasTick(page, ref, hashExpression = `(${CANVAS_HASH})()`) {
+  const k = ref.byHash.get(await page.evaluate(hashExpression));
   if (k === undefined) fail('the canvas matches no tick of the core\'s trajectory');
   return k;
 }
@@ -126,10 +128,15 @@ async function checkHidden(browser, page, ref) {
   await new Promise((r) => setTimeout(r, 500));
   const held = await canvasTick(page, ref);
   if (held !== hidden) fail(`the hidden page went on from tick ${hidden} to ${held}`);
+  // The field as the page comes back, read in the event that shows it: after the page's own
+  // listener has let the timer go again, before that timer's first tick. Read later, a busy
+  // machine may already have run that tick.
+  await page.evaluate(`document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') window.shownHash = (${CANVAS_HASH})(); })`);
   await browser.send('Target.closeTarget', {targetId});
   await browser.send('Target.activateTarget', {targetId: page.targetId});
-  await page.waitFor("document.visibilityState === 'visible'", 'the page shown again');
-  const shown = await canvasTick(page, ref);
+  await page.waitFor("window.shownHash !== undefined", 'the page shown again');
+  const shown = await canvasTick(page, ref, 'window.shownHash');
   if (shown !== held) fail(`the page came back at tick ${shown}, after ${held} when hidden`);
   await waitForShot(page, (s) => {
     const k = tickOf(s, ref);

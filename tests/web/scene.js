@@ -105,13 +105,17 @@ async function linkNode(page) {
 
 // The downloads of the page's browser, into `dir`: the next one's suggested name and bytes.
 async function download(browser, page, dir) {
+  // Both awaited from before the key: the end of a small download can come in the same read
+  // of the pipe as its beginning, before a listener set up after the beginning would hear it.
   const begun = browser.waitForEvent('Browser.downloadWillBegin', undefined);
+  const completed = browser.waitForEvent('Browser.downloadProgress', undefined,
+                                         (p) => p.state === 'completed');
   // The keyboard's way: Enter on the focused link.
   await page.evaluate("document.getElementById('record').focus()");
   await page.key('Enter', 'Enter', 13, '\r');
   const {guid, suggestedFilename} = await begun;
-  await browser.waitForEvent('Browser.downloadProgress', undefined,
-                             (p) => p.guid === guid && p.state === 'completed');
+  const done = await completed;
+  if (done.guid !== guid) fail(`download ${done.guid} completed, not ${guid}`);
   return {name: suggestedFilename, bytes: fs.readFileSync(path.join(dir, guid))};
 }
 

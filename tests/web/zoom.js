@@ -144,11 +144,13 @@ async function runOn(page, ratio, ref, after, until = after + 5) {
     seen = k;
     return k > until ? k : undefined;
   }, `the run past tick ${until} at ${ratio}`);
-  // Each tick repaints only the device pixels of what changed.
+  // Each tick repaints only the device pixels of what changed. The run goes on while the
+  // test reads: the ticks recorded reach at most the one a screenshot shows after the read.
   const puts = await page.evaluate('puts');
-  const most = mostRepainted(ref, ratio, after, seen + 2);
+  const last = tickAt(await shoot(page), ratio, ref, `the running field at ${ratio}`);
+  const most = mostRepainted(ref, ratio, after, last);
   if (!puts.length || Math.max(...puts) > most) {
-    fail(`at ${ratio} the ticks from ${after} to ${seen} repainted ${puts.slice(0, 8).join(', ')} ` +
+    fail(`at ${ratio} the ticks from ${after} to ${last} repainted ${puts.slice(0, 8).join(', ')} ` +
          `device pixels, more than the ${most} of the discs' boxes`);
   }
   return seen;
