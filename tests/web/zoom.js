@@ -7,13 +7,18 @@
 // idle or running, keeps the run on its trajectory. A screen of 1.1 device pixels per CSS pixel
 // (Chromium's own scale factor) shows the field the same way.
 //
-// usage: SINGLE=file://... REFERENCE=field_reference.js node zoom.js [SHOT_DIR]
+// With `firefox`, the same in Firefox ESR at its own zoom (what Ctrl and + sets), idle and
+// running: there WebDriver's screenshot is one pixel per CSS pixel whatever the zoom, so the
+// device pixels are read from the canvas's own bitmap, the page's drawing at that ratio.
+//
+// usage: SINGLE=file://... REFERENCE=field_reference.js node zoom.js [SHOT_DIR [firefox]]
 // Leaves SHOT_DIR/zoom-150.png, the page running at 150 %, and on a failure failed.png.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const {Browser} = require('./cdp.js');
+const {launch} = require('./engines.js');
 const {CLIENT, DEFAULTS, FIELD, START, STOP, fail, lastShot, reference, shoot,
        waitForShot} = require('./page_support.js');
 
@@ -60,6 +65,12 @@ function fieldAt(shot, ratio, what) {
     }
   }
   if (wrong) fail(`${what}: ${wrong} device pixels differ from the field pixel under their centre; ${firstWrong}`);
+  // A ratio just above a whole number leaves the bitmap's last column or row under no device
+  // pixel's centre (at 60/55, Firefox's 110 %, 610 device pixels show 559 columns): the frame's
+  // outer edge, black in every tick.
+  for (let i = 0; i < bitmap.length; ++i) {
+    if (bitmap[i] < 0) bitmap[i] = 0;
+  }
   return hashOf(bitmap);
 }
 
@@ -210,8 +221,90 @@ async function checkScreen() {
   }
 }
 
+// The canvas's own pixels, device pixels at the page's ratio, as a screenshot is held: read
+// through a copy, so that the page's own canvas is never read back.
+async function canvasPixels(page) {
+  const [width, height, data] = await page.evaluate(`(() => {
+    const canvas = document.querySelector('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d', {willReadFrequently: true});
+    context.drawImage(canvas, 0, 0);
+    const bytes = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return [copy.width, copy.height, btoa(text)]; })()`);
+  return {width, height, pixels: Buffer.from(data, 'base64')};
+}
+
+// Firefox at its own zoom, the window made as large as a viewport of the program's size
+// (the window's chrome is not zoomed, the page's CSS pixels are).
+async function zoomFirefox(browser, page, factor) {
+  await browser.setZoom(factor);
+  // Firefox's ratio is a whole number of its app units (60 a CSS pixel) per device pixel:
+  // 1.1 is 60/55, 1.0909.
+  await page.waitFor(`Math.abs(devicePixelRatio - 60 / Math.round(60 / ${factor})) < 1e-6`,
+                     `the page at a zoom of ${factor}`);
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    const [innerW, innerH] = await page.evaluate('[window.innerWidth, window.innerHeight]');
+    if (innerW === CLIENT.width && innerH === CLIENT.height) break;
+    const rect = await page.command('GetWindowRect');
+    await page.command('SetWindowRect', {width: Math.round(rect.width + (CLIENT.width - innerW) * factor),
+                                         height: Math.round(rect.height + (CLIENT.height - innerH) * factor)});
+  }
+  const ratio = await page.evaluate('devicePixelRatio');
+  await page.waitFor(`document.querySelector('canvas').width === ${Math.floor(FIELD.width * ratio)}`,
+                     `the canvas ${Math.floor(FIELD.width * ratio)} device pixels wide at ${factor}`);
+  return ratio;
+}
+
+async function runFirefox() {
+  const browser = await launch('firefox');
+  try {
+    const ref = reference(DEFAULTS);
+    const page = await browser.open(process.env.SINGLE, CLIENT.width, CLIENT.height);
+    await page.waitFor(`document.querySelector('canvas') && document.querySelector('canvas').width === ${FIELD.width}`,
+                       'the canvas at 1');
+    let ratio = await zoomFirefox(browser, page, 1.25);
+    await checkLayout(page, ratio);
+    if (fieldAt(await canvasPixels(page), ratio, `the idle field at ${ratio}`) !== IDLE) {
+      fail(`the idle field at ${ratio} is not white in its black frame`);
+    }
+    await page.click(...START);
+    let tick = 0;
+    for (const factor of [1.5, 1.1, 2, 1.25]) {
+      ratio = await zoomFirefox(browser, page, factor);
+      await checkLayout(page, ratio);
+      const before = tick;
+      for (const end = Date.now() + 20000; tick <= before + 3;) {
+        const k = tickAt(await canvasPixels(page), ratio, ref, `the running field at ${ratio}`);
+        if (k < tick) fail(`at ${ratio} the run went back from tick ${tick} to ${k}`);
+        tick = k;
+        if (Date.now() > end) fail(`the run did not pass tick ${before + 3} at ${ratio}`);
+      }
+    }
+    await page.click(...STOP);
+    await page.expectCleanConsole('while zooming');
+    console.log('zoom in Firefox: passed');
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   fs.mkdirSync(shotDir, {recursive: true});
+  if (process.argv[3] === 'firefox') {
+    try {
+      await runFirefox();
+    } catch (error) {
+      console.error(`zoom in Firefox: ${error.message}`);
+      process.exitCode = 1;
+    }
+    return;
+  }
   const browser = await Browser.launch();
   try {
     await run(browser);
