@@ -48,6 +48,9 @@ TAKES_VALUE = {"firefox": False, "webkit": True, "chromium": True}
 # Whether the spin button offers the Text interface (WebKit's has neither Text nor
 # EditableText: its text is not readable there, only its value).
 HAS_TEXT = {"firefox": True, "webkit": False, "chromium": True}
+# Whether the engine ties each <label> to its spin button (label-for and labelled-by), which
+# Chromium and WebKit leave out of their AT-SPI trees.
+LABEL_RELATIONS = {"firefox": True, "webkit": False, "chromium": False}
 
 
 def range_text(texts, low, high, per_tick):
@@ -217,6 +220,18 @@ def check_tree(reader, engine, document, texts):
     captions = sorted(reader.text(label) for label in labels)
     check(captions == sorted(row[0] for row in PAGE_TEXTS["spinEdits"]),
           f"the labels say {captions}")
+    for label in labels:
+        caption = reader.text(label)
+        label_for = [t.name for t in reader.relation_targets(label, p.RELATION_LABEL_FOR)]
+        if LABEL_RELATIONS[engine]:
+            check(len(label_for) == 1 and label_for[0] in spins
+                  and label_for[0].startswith(caption[:-1] + ", "),
+                  f"the label {caption!r} labels {label_for}")
+            by = [t.name for t in reader.relation_targets(spins[label_for[0]],
+                                                          p.RELATION_LABELLED_BY)]
+            check(by == [caption], f"{label_for[0]} is labelled by {by}")
+        else:
+            check(label_for == [], f"the label {caption!r} labels {label_for}")
 
     buttons = [n for n in descendants(group) if n.getRole() == p.ROLE_PUSH_BUTTON]
     check([b.name for b in buttons] == texts["buttons"], f"buttons {[b.name for b in buttons]}")
