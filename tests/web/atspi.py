@@ -39,12 +39,12 @@ WEBKIT_LOCALES = {"en": "en_GB", "de": "de_DE"}
 # What an assistive tool writes into ball 1's x through the Value interface.
 WRITTEN = 123
 
-# What each engine does with a number written through the Value interface of the page's spin
-# button (an <input type=text role=spinbutton> with aria-valuenow/min/max): Chromium and
-# WebKit put it into the field as text, with an input event, as if typed; Firefox leaves the
-# field and its attributes as they are and tells the page nothing, so that a tool there
-# writes the text instead (EditableText), as into any entry.
-TAKES_VALUE = {"firefox": False, "webkit": True, "chromium": True}
+# Where each engine takes a number written through the Value interface of the page's spin
+# button (an <input type=text role=spinbutton> with aria-valuenow/min/max): into a spin
+# button with the focus, into one without, or neither. Where it takes it, it puts it into the
+# field as text with an input event, as if typed; where not, the field, its attributes and
+# the page's events stay as they were, and there is nothing the page could follow.
+TAKES_VALUE = {"firefox": (), "webkit": ("focused",), "chromium": ("focused", "unfocused")}
 # Whether the spin button offers the Text interface (WebKit's has neither Text nor
 # EditableText: its text is not readable there, only its value).
 HAS_TEXT = {"firefox": True, "webkit": False, "chromium": True}
@@ -278,30 +278,44 @@ def check_live_region(reader, ui, texts):
 
 
 def check_written_value(reader, session, engine, ui, texts):
-    """Ball 1's x written by an assistive tool through Value, with the focus on it (as a
-    screen reader writes into the object it is on): where the engine takes it, the field shows
-    and the page reads it as if typed; Firefox leaves both as they are (nor does it take a
-    text written through EditableText), so its user types the number. Start then says ball 1
-    starts from it."""
+    """Ball 1's x written by an assistive tool through Value, first without the focus on it,
+    then with it (as a screen reader writes into the object it is on): where the engine takes
+    it, the field shows and the page reads it as if typed; where not, both stay as they were.
+    Firefox takes no text written through EditableText either, so its user types the number.
+    Start then says ball 1 starts from it."""
     p = reader.pyatspi
     x1 = ui[texts["spinEdits"][0]]
+
+    def through_value(number):
+        x1.queryValue().currentValue = number
+
+    def write(number, focus, how=through_value):
+        how(number)
+        if focus in TAKES_VALUE[engine]:
+            wait_for(reader, f"ball 1's x reading {number} written {focus}",
+                     lambda: reader.value(x1), lambda value: value == number)
+            if HAS_TEXT[engine]:
+                check(reader.text(x1) == str(number),
+                      f"ball 1's x shows {reader.text(x1)!r} with {number} written {focus}")
+            return True
+        reader.pump(0.5)
+        shown = reader.text(x1) if HAS_TEXT[engine] else str(int(reader.value(x1)))
+        check((reader.value(x1), shown) == (100, "100"),
+              f"ball 1's x took {number} written {focus}: it reads {reader.value(x1)}, shows "
+              f"{shown!r}")
+        return False
+
+    check(not reader.has(x1, p.STATE_FOCUSED), "ball 1's x has the focus after Stop")
+    if write(WRITTEN - 1, "unfocused"):
+        through_value(100)
+        wait_for(reader, "ball 1's x back at 100", lambda: reader.value(x1), lambda v: v == 100)
     x1.queryComponent().grabFocus()
     wait_for(reader, "the focus on ball 1's x", lambda: reader.has(x1, p.STATE_FOCUSED),
              lambda focused: focused)
-    x1.queryValue().currentValue = WRITTEN
-    if TAKES_VALUE[engine]:
-        wait_for(reader, f"ball 1's x reading {WRITTEN}", lambda: reader.value(x1),
-                 lambda value: value == WRITTEN)
+    if not write(WRITTEN, "focused"):
         if HAS_TEXT[engine]:
-            check(reader.text(x1) == str(WRITTEN), f"ball 1's x shows {reader.text(x1)!r}")
-    else:
-        for write in (lambda: None,
-                      lambda: x1.queryEditableText().setTextContents(str(WRITTEN))):
-            write()
-            reader.pump(0.5)
-            check((reader.value(x1), reader.text(x1)) == (100, "100"),
-                  f"ball 1's x took the written value: it reads {reader.value(x1)}, shows "
-                  f"{reader.text(x1)!r}")
+            write(WRITTEN, "as text",
+                  lambda number: x1.queryEditableText().setTextContents(str(number)))
         session.xdotool("key", "ctrl+a", "type", str(WRITTEN))
         wait_for(reader, f"ball 1's x reading {WRITTEN} once typed", lambda: reader.value(x1),
                  lambda value: value == WRITTEN)
