@@ -74,6 +74,25 @@ def firefox_command(session, language, url):
         "datareporting.policy.dataSubmissionEnabled": False,
         "toolkit.telemetry.reportingpolicy.firstRun": False,
         "browser.translations.automaticallyPopup": False,
+        # One content process for the one page, and no background fetches: less to start
+        # on a busy machine.
+        "fission.autostart": False,
+        "dom.ipc.processCount": 1,
+        "dom.ipc.processPrelaunch.enabled": False,
+        "browser.safebrowsing.malware.enabled": False,
+        "browser.safebrowsing.phishing.enabled": False,
+        "browser.safebrowsing.downloads.enabled": False,
+        "browser.safebrowsing.update.enabled": False,
+        "extensions.update.enabled": False,
+        "extensions.systemAddon.update.enabled": False,
+        "app.normandy.enabled": False,
+        "browser.region.update.enabled": False,
+        "browser.search.update": False,
+        "media.gmp-manager.updateEnabled": False,
+        "network.captive-portal-service.enabled": False,
+        "network.connectivity-service.enabled": False,
+        "toolkit.telemetry.enabled": False,
+        "datareporting.healthreport.uploadEnabled": False,
     }
     with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
         for name, value in prefs.items():
@@ -178,7 +197,7 @@ def find_document(reader, name):
             except Exception:  # an object that went away while it was read; look again
                 continue
         return None
-    return reader.wait(f"a document {name} with its buttons on the accessibility bus", find, 40)
+    return reader.wait(f"a document {name} with its buttons on the accessibility bus", find, 60)
 
 
 def check_tree(reader, engine, document, texts):
