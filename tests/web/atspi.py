@@ -51,6 +51,9 @@ HAS_TEXT = {"firefox": True, "webkit": False, "chromium": True}
 # Whether the engine ties each <label> to its spin button (label-for and labelled-by), which
 # Chromium and WebKit leave out of their AT-SPI trees.
 LABEL_RELATIONS = {"firefox": True, "webkit": False, "chromium": False}
+# Whether the engine gives the page's language (<html lang>) as its objects' locale and its
+# texts' language attribute.
+LANGUAGE_GIVEN = {"firefox": True, "webkit": False, "chromium": False}
 
 
 def range_text(texts, low, high, per_tick):
@@ -200,7 +203,7 @@ def find_document(reader, name):
     return reader.wait(f"a document {name} with its buttons on the accessibility bus", find, 60)
 
 
-def check_tree(reader, engine, document, texts):
+def check_tree(reader, engine, language, document, texts):
     """Roles, names, descriptions, values and ranges as a screen reader reads them; returns
     the objects of the page by name."""
     p = reader.pyatspi
@@ -259,6 +262,17 @@ def check_tree(reader, engine, document, texts):
     check(attributes(status).get("live") == "polite",
           f"the status bar's attributes {attributes(status)}, expected a polite live region")
     check(reader.text(status) == "", f"the live region says {reader.text(status)!r} at first")
+    if LANGUAGE_GIVEN[engine]:
+        # The language a screen reader picks its voice by, on the document and on what it
+        # reads: the field, a spin button and its text, the live region.
+        x1 = spins[texts["spinEdits"][0]]
+        for what, node in (("the document", document), ("the field", field), (x1.name, x1),
+                           ("the live region", status)):
+            check(node.get_object_locale() == language,
+                  f"{what}'s language is {node.get_object_locale()!r}, expected {language!r}")
+        said = [a for a in x1.queryText().getAttributeRun(0, True)[0]
+                if a.startswith("language:")]
+        check(said == [f"language:{language}"], f"{x1.name}'s text is in {said}")
     named = dict(spins)
     named.update({b.name: b for b in buttons})
     named.update(field=field, status=status)
@@ -392,7 +406,7 @@ def main():
         browser = session.spawn(COMMANDS[engine](session, language, url), "browser.log")
         try:
             document = find_document(reader, texts["document"])
-            ui = check_tree(reader, engine, document, texts)
+            ui = check_tree(reader, engine, language, document, texts)
             # No window manager gives the browser's window the keyboard: the test does.
             session.wid = session.find_window(f"{texts['document']}.*", timeout=20)
             session.xdotool("windowfocus", "--sync", session.wid)
