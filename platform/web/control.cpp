@@ -129,9 +129,12 @@ void TControl::SetAccessibleDescription(std::string_view description) {
         part.descriptionElement = sf_create("span", -2);  // in the page's hidden texts
         sf_attr(part.descriptionElement, "id", DomId(part.descriptionElement).c_str());
         sf_attr(part.descriptionElement, "hidden", "");
-        sf_attr(part.FocusElement(), "aria-describedby", DomId(part.descriptionElement).c_str());
     }
     sf_text(part.descriptionElement, part.accessibleDescription.c_str());
+    // The reference made anew: Chromium's AT-SPI tree reads a described-by text again only
+    // when the attribute changes, not when the text it points to does.
+    sf_attr(part.FocusElement(), "aria-describedby", nullptr);
+    sf_attr(part.FocusElement(), "aria-describedby", DomId(part.descriptionElement).c_str());
 }
 
 std::string TControl::AccessibleDescription() const {

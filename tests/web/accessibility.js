@@ -44,56 +44,18 @@ async function tree(page) {
   });
 }
 
-// What the page says in each language. The captions are the window's own in every language.
-const TEXTS = {
-  en: {
-    field: 'Simulation field',
-    group: 'Start values and run control',
-    idle: 'Idle. No balls on the field',
-    spinEdits: ['x, ball 1 x position', 'y, ball 1 y position', 'Vx, ball 1 x velocity', 'Vy, ball 1 y velocity',
-                'r, ball 1 radius', 'x, ball 2 x position', 'y, ball 2 y position', 'Vx, ball 2 x velocity',
-                'Vy, ball 2 y velocity', 'r, ball 2 radius'],
-    range: (min, max, perTick) => `${min} to ${max} ${perTick ? 'pixels per tick' : 'pixels'}`,
-    buttons: ['Start', 'Stop', 'weiter (continue)'],
-    // The live region after Start (the state and where the balls start), Stop and weiter.
-    started: 'Running. Ball 1 at 100, 210, moving 8, 0 per tick; ball 2 at 400, 190, moving -8, 0 per tick',
-    paused: 'Paused',
-    resumed: 'Running',
-    pausedField: 'Paused. Ball 1 at ',
-    // language_page: 1234567 before a language is chosen, then 1234567 and -20, a translated
-    // error and a text without translation.
-    results: ['1234567', '1,234,567', '-20', 'Floating point overflow', 'Floating point underflow'],
-  },
-  de: {
-    field: 'Simulationsfläche',
-    group: 'Startwerte und Ablaufsteuerung',
-    idle: 'Bereit. Keine Kugeln auf dem Feld',
-    spinEdits: ['x, Kugel 1, x-Position', 'y, Kugel 1, y-Position', 'Vx, Kugel 1, x-Geschwindigkeit',
-                'Vy, Kugel 1, y-Geschwindigkeit', 'r, Kugel 1, Radius', 'x, Kugel 2, x-Position',
-                'y, Kugel 2, y-Position', 'Vx, Kugel 2, x-Geschwindigkeit', 'Vy, Kugel 2, y-Geschwindigkeit',
-                'r, Kugel 2, Radius'],
-    range: (min, max, perTick) => `${min} bis ${max} ${perTick ? 'Pixel pro Takt' : 'Pixel'}`,
-    buttons: ['Start', 'Stop', 'weiter'],
-    started: 'Läuft. Kugel 1 bei x 100, y 210, Geschwindigkeit x 8, y 0 Pixel pro Takt; ' +
-             'Kugel 2 bei x 400, y 190, Geschwindigkeit x -8, y 0 Pixel pro Takt',
-    paused: 'Angehalten',
-    resumed: 'Läuft',
-    pausedField: 'Angehalten. Kugel 1 bei x ',
-    results: ['1234567', '1.234.567', '-20', 'Gleitkommaüberlauf', 'Floating point underflow'],
-  },
-};
-
-// The spin edits as TEXTS lists them: caption, value, range, whether the unit is per tick.
-const SPIN_EDITS = [
-  ['x:', '100', 0, 521, false], ['y:', '210', 0, 477, false], ['Vx:', '8', -20, 20, true],
-  ['Vy:', '0', -20, 20, true], ['r:', '22', 1, 100, false],
-  ['x:', '400', 0, 521, false], ['y:', '190', 0, 477, false], ['Vx:', '-8', -20, 20, true],
-  ['Vy:', '0', -20, 20, true], ['r:', '16', 1, 100, false],
-];
-
-// The focus order by Tab, from the first spin edit: the window definition's TabOrder, the
-// spin edits by their place in SPIN_EDITS, then Start (10) and Stop (11).
-const TAB_ORDER = [0, 1, 3, 2, 8, 7, 6, 5, 4, 9, 10, 11];
+// What the page says in each language, the spin edits (caption, value, range, whether the
+// unit is per tick) and the focus order by Tab from the first spin edit (the window
+// definition's TabOrder: the spin edits by their place, then Start (10) and Stop (11)), as
+// every engine's accessibility test expects them.
+const PAGE_TEXTS = require('./page_texts.json');
+const SPIN_EDITS = PAGE_TEXTS.spinEdits;
+const TAB_ORDER = PAGE_TEXTS.tabOrder;
+const TEXTS = Object.fromEntries(Object.entries(PAGE_TEXTS.texts).map(([tag, texts]) => [tag, {
+  ...texts,
+  range: (min, max, perTick) => texts.range.replace('{min}', min).replace('{max}', max)
+      .replace('{unit}', texts.units[perTick ? 1 : 0]),
+}]));
 
 async function check(page, texts) {
   await page.send('Accessibility.enable');
@@ -104,7 +66,7 @@ async function check(page, texts) {
   const find = (role, name) => nodes.find((n) => n.role === role && n.name === name);
   const [start, stop, weiter] = texts.buttons;
 
-  if (!find('RootWebArea', 'Simulationsfeld')) fail('no document named Simulationsfeld');
+  if (!find('RootWebArea', texts.document)) fail(`no document named ${texts.document}`);
   if (!find('main', 'Simulationsfeld')) fail('no main landmark named Simulationsfeld');
   if (!find('group', texts.group)) fail(`no group "${texts.group}"`);
   const field = find('image', texts.field);

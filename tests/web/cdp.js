@@ -13,7 +13,7 @@ const CHROMIUM = process.env.SIMULATIONSFELD_CHROMIUM || '/usr/bin/chromium';
 // The browser's languages for pages (navigator.languages), most wanted first, for a test in
 // each of the page's languages: English before German, and German first. Headless Chromium
 // takes them from --accept-lang; --lang and LANGUAGE change only its own user interface.
-const BROWSER_LANGUAGES = {en: 'en-GB,de-DE', de: 'de-DE,en'};
+const BROWSER_LANGUAGES = require('./page_texts.json').browserLanguages;
 function languageArgs(language) {
   if (!BROWSER_LANGUAGES[language]) throw new Error(`no browser languages for "${language}"`);
   return [`--accept-lang=${BROWSER_LANGUAGES[language]}`];
