@@ -47,14 +47,37 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) ||
 # Shared libraries, so that a user can put a Qt of their own beside the program (the LGPLv3's
 # way; see docs/windows.md). Only what the program uses is built. Debian's tarball lacks
 # src/3rdparty/wintab (so no tablet events); without Direct2D, DirectWrite 3 does not link
-# in 6.4.2; the bundled PCRE is -qt-pcre in this release.
+# in 6.4.2; the bundled PCRE is -qt-pcre in this release. Text is drawn by DirectWrite and
+# GDI, so FreeType is left out. The Widgets classes left out are ones neither the program nor
+# its message box uses; the windowsvista style refers without a guard to item views, tab bars,
+# tool buttons, sliders, text edits and QInputDialog (and through it the combo box), so those
+# stay. Leaving a class out takes functions away but changes no virtual function of the
+# classes the program derives from, so a complete Qt of the same release still replaces these
+# DLLs.
 configure_options=(
     -release -shared -opensource -confirm-license -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-testlib -no-feature-xml
     -no-feature-printsupport -no-feature-concurrent
-    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype
+    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -no-freetype
     -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
+    -no-feature-ico -no-feature-gif -no-feature-movie -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-undocommand
+    -no-feature-systemtrayicon -no-feature-filesystemmodel
+    -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-jalalicalendar
+    -no-feature-islamiccivilcalendar -no-feature-transposeproxymodel
+    -no-feature-concatenatetablesproxymodel
+    -no-feature-style-fusion -no-feature-style-stylesheet
+    -no-feature-dockwidget -no-feature-statusbar
+    -no-feature-mdiarea -no-feature-sizegrip -no-feature-splitter
+    -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox
+    -no-feature-commandlinkbutton -no-feature-keysequenceedit -no-feature-fontcombobox
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-textbrowser
+    -no-feature-syntaxhighlighter -no-feature-graphicsview -no-feature-scroller
+    -no-feature-treewidget -no-feature-listwidget -no-feature-tablewidget -no-feature-columnview
+    -no-feature-undoview -no-feature-datawidgetmapper -no-feature-fscompleter
+    -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog
+    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
 )
 
 compiler=$("$cxx" -dumpfullversion)
