@@ -50,10 +50,11 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) ||
 # in 6.4.2; the bundled PCRE is -qt-pcre in this release. Text is drawn by DirectWrite and
 # GDI, so FreeType is left out. The Widgets classes left out are ones neither the program nor
 # its message box uses; the windowsvista style refers without a guard to item views, tab bars,
-# tool buttons, sliders, text edits and QInputDialog (and through it the combo box), so those
-# stay. Leaving a class out takes functions away but changes no virtual function of the
-# classes the program derives from, so a complete Qt of the same release still replaces these
-# DLLs.
+# tool buttons, sliders, text edits, tool bars and QInputDialog (and through it the combo
+# box), and Widgets' own compatibility code to QToolBar and QMenuBar (and through them
+# QMainWindow), so those stay. Leaving a class out takes functions away but changes no
+# virtual function of the classes the program derives from, so a complete Qt of the same
+# release still replaces these DLLs.
 configure_options=(
     -release -shared -opensource -confirm-license -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-feature-vulkan
@@ -145,6 +146,6 @@ make_qt() {
 
 if [ ! -f "$qt/.complete" ]; then
     [ "$(id -u)" -eq 0 ] || fail "the cache $cache needs root"
-    build_once windows-qt "$qt" .complete .lock-windows-qt make_qt "about half an hour on 2 cores"
+    build_once windows-qt "$qt" .complete .lock-windows-qt make_qt "about a quarter of an hour on 2 cores"
 fi
 echo "$qt"
