@@ -191,8 +191,8 @@ test-arm64: package-arm64
 	ctest --preset arm64
 
 # The whole program for Windows x86-64 with its installer and portable zip, run under Wine: the
-# end-to-end run, the console, the installer. Qt for Windows is built once (about a quarter of an hour on
-# 2 cores) into /var/cache/simulationsfeld by scripts/windows-qt.sh.
+# end-to-end run, the console, the installer. Qt for Windows is built once (about a quarter of
+# an hour on 2 cores) into /var/cache/simulationsfeld by scripts/windows-qt.sh.
 test-windows: setup
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target all package-windows
