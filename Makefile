@@ -105,8 +105,11 @@ package-arm64: setup
 # package installed on a pristine Debian 12 root, the whole program for Windows under Wine
 # with its installer, and the whole program and its package for arm64 under qemu-user. Each
 # stage has a time limit; a failed stage does not stop the others, and the summary at the end
-# names it.
+# names it. When Qt for Windows is not in the cache yet, its build starts first, in the
+# background at the lowest priority, where it takes the processor time the stages leave idle
+# (their waits for tests and Xvfb); the windows stage waits for it.
 test: setup
+	@mkdir -p build && scripts/windows-qt.sh --start build/windows-qt.log
 	scripts/test-stages.sh scripts/test-stages.list
 
 test-dev: build

@@ -6,6 +6,10 @@
 # every clone, build tree and CI run on this machine reuses it.
 #
 #   windows-qt.sh          prints the installed Qt's path, building it first when it is missing
+#   windows-qt.sh --start LOG
+#                          when it is missing, starts its build in the background at the lowest
+#                          priority, writing to LOG, and returns at once: a later windows-qt.sh
+#                          waits for that build (the cache's lock) and takes its result
 #
 # The source is fetched through a deb-src list of this script's own (the host's mirrors, as
 # deb-src), in a private apt state: the machine's apt set-up and package lists are left alone.
@@ -143,6 +147,15 @@ make_qt() {
     printf 'qtbase %s for x86_64-w64-mingw32, g++ %s, %s s with %s jobs\n%s\n' "$version" \
         "$compiler" "$((SECONDS - began))" "$jobs" "${configure_options[*]}" >"$out/.complete"
 }
+
+if [ "${1:-}" = --start ]; then
+    log=${2:?usage: windows-qt.sh --start LOG}
+    if [ ! -f "$qt/.complete" ] && [ "$(id -u)" -eq 0 ]; then
+        echo "windows-qt: building $qt in the background, at the lowest priority (log: $log)"
+        nohup nice -n 19 "$0" >"$log" 2>&1 </dev/null &
+    fi
+    exit 0
+fi
 
 if [ ! -f "$qt/.complete" ]; then
     [ "$(id -u)" -eq 0 ] || fail "the cache $cache needs root"
