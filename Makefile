@@ -105,8 +105,11 @@ package-arm64: setup
 # package installed on a pristine Debian 12 root, the whole program for Windows under Wine
 # with its installer, and the whole program and its package for arm64 under qemu-user. Each
 # stage has a time limit; a failed stage does not stop the others, and the summary at the end
-# names it.
+# names it. When Qt for Windows is not in the cache yet, its build starts first, in the
+# background at the lowest priority, where it takes the processor time the stages leave idle
+# (their waits for tests and Xvfb); the windows stage waits for it.
 test: setup
+	@mkdir -p build && scripts/windows-qt.sh --start build/windows-qt.log
 	scripts/test-stages.sh scripts/test-stages.list
 
 test-dev: build
@@ -191,8 +194,8 @@ test-arm64: package-arm64
 	ctest --preset arm64
 
 # The whole program for Windows x86-64 with its installer and portable zip, run under Wine: the
-# end-to-end run, the console, the installer. Qt for Windows is built once (about 10 minutes on
-# 2 cores) into /var/cache/simulationsfeld by scripts/windows-qt.sh.
+# end-to-end run, the console, the installer. Qt for Windows is built once (about a quarter of
+# an hour on 2 cores) into /var/cache/simulationsfeld by scripts/windows-qt.sh.
 test-windows: setup
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target all package-windows

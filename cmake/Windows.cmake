@@ -13,7 +13,7 @@ set(SIMULATIONSFELD_WINDOWS_QT "" CACHE PATH
 if(SIMULATIONSFELD_WINDOWS_QT)
     set(windows_qt ${SIMULATIONSFELD_WINDOWS_QT})
 else()
-    message(STATUS "Qt for Windows: scripts/windows-qt.sh (the first time about 10 minutes)")
+    message(STATUS "Qt for Windows: scripts/windows-qt.sh (the first time about a quarter of an hour on 2 cores)")
     execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/windows-qt.sh
         OUTPUT_VARIABLE windows_qt OUTPUT_STRIP_TRAILING_WHITESPACE
         RESULT_VARIABLE failed)

@@ -6,6 +6,10 @@
 # every clone, build tree and CI run on this machine reuses it.
 #
 #   windows-qt.sh          prints the installed Qt's path, building it first when it is missing
+#   windows-qt.sh --start LOG
+#                          when it is missing, starts its build in the background at the lowest
+#                          priority, writing to LOG, and returns at once: a later windows-qt.sh
+#                          waits for that build (the cache's lock) and takes its result
 #
 # The source is fetched through a deb-src list of this script's own (the host's mirrors, as
 # deb-src), in a private apt state: the machine's apt set-up and package lists are left alone.
@@ -47,14 +51,38 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) ||
 # Shared libraries, so that a user can put a Qt of their own beside the program (the LGPLv3's
 # way; see docs/windows.md). Only what the program uses is built. Debian's tarball lacks
 # src/3rdparty/wintab (so no tablet events); without Direct2D, DirectWrite 3 does not link
-# in 6.4.2; the bundled PCRE is -qt-pcre in this release.
+# in 6.4.2; the bundled PCRE is -qt-pcre in this release. Text is drawn by DirectWrite and
+# GDI, so FreeType is left out. The Widgets classes left out are ones neither the program nor
+# its message box uses; the windowsvista style refers without a guard to item views, tab bars,
+# tool buttons, sliders, text edits, tool bars and QInputDialog (and through it the combo
+# box), and Widgets' own compatibility code to QToolBar and QMenuBar (and through them
+# QMainWindow), so those stay. Leaving a class out takes functions away but changes no
+# virtual function of the classes the program derives from, so a complete Qt of the same
+# release still replaces these DLLs.
 configure_options=(
     -release -shared -opensource -confirm-license -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-testlib -no-feature-xml
     -no-feature-printsupport -no-feature-concurrent
-    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype
+    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -no-freetype
     -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
+    -no-feature-ico -no-feature-gif -no-feature-movie -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-undocommand
+    -no-feature-systemtrayicon -no-feature-filesystemmodel
+    -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-jalalicalendar
+    -no-feature-islamiccivilcalendar -no-feature-transposeproxymodel
+    -no-feature-concatenatetablesproxymodel
+    -no-feature-style-fusion -no-feature-style-stylesheet
+    -no-feature-dockwidget -no-feature-statusbar
+    -no-feature-mdiarea -no-feature-sizegrip -no-feature-splitter
+    -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox
+    -no-feature-commandlinkbutton -no-feature-keysequenceedit -no-feature-fontcombobox
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-textbrowser
+    -no-feature-syntaxhighlighter -no-feature-graphicsview -no-feature-scroller
+    -no-feature-treewidget -no-feature-listwidget -no-feature-tablewidget -no-feature-columnview
+    -no-feature-undoview -no-feature-datawidgetmapper -no-feature-fscompleter
+    -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog
+    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
 )
 
 compiler=$("$cxx" -dumpfullversion)
@@ -120,8 +148,17 @@ make_qt() {
         "$compiler" "$((SECONDS - began))" "$jobs" "${configure_options[*]}" >"$out/.complete"
 }
 
+if [ "${1:-}" = --start ]; then
+    log=${2:?usage: windows-qt.sh --start LOG}
+    if [ ! -f "$qt/.complete" ] && [ "$(id -u)" -eq 0 ]; then
+        echo "windows-qt: building $qt in the background, at the lowest priority (log: $log)"
+        nohup nice -n 19 "$0" >"$log" 2>&1 </dev/null &
+    fi
+    exit 0
+fi
+
 if [ ! -f "$qt/.complete" ]; then
     [ "$(id -u)" -eq 0 ] || fail "the cache $cache needs root"
-    build_once windows-qt "$qt" .complete .lock-windows-qt make_qt "about half an hour on 2 cores"
+    build_once windows-qt "$qt" .complete .lock-windows-qt make_qt "about a quarter of an hour on 2 cores"
 fi
 echo "$qt"
