@@ -21,6 +21,7 @@ import signal
 import subprocess
 import sys
 import time
+import traceback
 
 from e2e.accessibility import Reader
 from support.checks import Failure, check
@@ -201,6 +202,22 @@ def find_document(reader, name):
                 continue
         return None
     return reader.wait(f"a document {name} with its buttons on the accessibility bus", find, 60)
+
+
+def read_tree(reader, engine, language, texts, bus_error, attempts=3):
+    """check_tree on the page's document once it is on the bus. The browser may still be
+    replacing objects of the page it has just put there: an object that goes away while it is
+    read (a D-Bus error, not a wrong reading) means reading the tree again."""
+    for attempt in range(attempts):
+        document = find_document(reader, texts["document"])
+        try:
+            return check_tree(reader, engine, language, document, texts)
+        except bus_error as error:
+            if attempt == attempts - 1:
+                raise
+            print(f"atspi: reading the tree again after {error}", file=sys.stderr)
+            time.sleep(0.5)
+    return None
 
 
 def check_tree(reader, engine, language, document, texts):
@@ -405,8 +422,7 @@ def main():
             session.env[name] = session.log_path(folder)
         browser = session.spawn(COMMANDS[engine](session, language, url), "browser.log")
         try:
-            document = find_document(reader, texts["document"])
-            ui = check_tree(reader, engine, language, document, texts)
+            ui = read_tree(reader, engine, language, texts, GLib.Error)
             # No window manager gives the browser's window the keyboard: the test does.
             session.wid = session.find_window(f"{texts['document']}.*", timeout=20)
             session.xdotool("windowfocus", "--sync", session.wid)
@@ -422,7 +438,12 @@ def main():
         except Failure:
             raise
         except Exception as error:  # a D-Bus error from the browser's objects, for one
-            raise Failure(f"{type(error).__name__}: {error}") from error
+            # Where in this script: the line that read the object.
+            frames = traceback.extract_tb(error.__traceback__)
+            here = os.path.abspath(__file__)
+            where = [f for f in frames if os.path.abspath(f.filename) == here][-1]
+            raise Failure(f"{type(error).__name__}: {error} (in {where.name}, line {where.lineno}: "
+                          f"{where.line})") from error
 
     return run_script(f"the page on AT-SPI in {engine} ({language})", XSession, guarded,
                       ("browser.log", "atspi.log", "dbus.log"))
