@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace raster {
 
@@ -216,10 +217,16 @@ TPixelRect TDeviceGrid::Touched(const TPixelRect& part, int width, int height) c
 }
 
 void TDeviceGrid::Draw(const TPixelBuffer& from, const TPixelBuffer& to, int left, int top) const {
+    // Each device column's source column once, for every row.
+    std::vector<int> columns(static_cast<std::size_t>(std::max(to.width, 0)));
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        columns[x] = Source(left + static_cast<int>(x));
+    }
     for (int y = 0; y < to.height; ++y) {
         const std::uint32_t* source = from.pixels + Source(top + y) * from.stride;
-        for (int x = 0; x < to.width; ++x) {
-            to.pixels[y * to.stride + x] = source[Source(left + x)];
+        std::uint32_t* row = to.pixels + y * to.stride;
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            row[x] = source[columns[x]];
         }
     }
 }

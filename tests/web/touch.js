@@ -49,18 +49,33 @@ async function focusOf(page) {
     return i < 0 ? a.tagName : String(${JSON.stringify(SPIN_EDITS.map(([top]) => top))}[i]); })()`);
 }
 
-async function expectState(page, what, {focus, values = {}, selected}) {
-  await new Promise((r) => setTimeout(r, 50));
+// What of the expected state does not hold yet, or null.
+async function stateMismatch(page, what, {focus, values = {}, selected}) {
   const now = await focusOf(page);
-  if (focus !== undefined && now !== focus) fail(`${what}: the focus is on ${now}, not ${focus}`);
+  if (focus !== undefined && now !== focus) return `${what}: the focus is on ${now}, not ${focus}`;
   for (const [top, value] of Object.entries(values)) {
     const shown = await page.evaluate(`${input(spinEditAt(Number(top)))}.value`);
-    if (shown !== value) fail(`${what}: the spin edit at ${top} holds "${shown}", not "${value}"`);
+    if (shown !== value) return `${what}: the spin edit at ${top} holds "${shown}", not "${value}"`;
   }
   if (selected !== undefined) {
     const all = await page.evaluate(`(() => { const a = document.activeElement;
       return a.selectionStart === 0 && a.selectionEnd === a.value.length; })()`);
-    if (all !== selected) fail(`${what}: the text is ${all ? '' : 'not '}all selected`);
+    if (all !== selected) return `${what}: the text is ${all ? '' : 'not '}all selected`;
+  }
+  return null;
+}
+
+// The state after a tap: read no sooner than a moment after it (a tap that should change
+// nothing has had the time to do harm), then until it holds, for the browser's own tap and
+// click may come later on a busy machine.
+async function expectState(page, what, expected, timeoutMs = 5000) {
+  await new Promise((r) => setTimeout(r, 50));
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const mismatch = await stateMismatch(page, what, expected);
+    if (mismatch === null) return;
+    if (Date.now() > end) fail(mismatch);
+    await new Promise((r) => setTimeout(r, 20));
   }
 }
 
@@ -134,8 +149,9 @@ async function checkArrows(page) {
   }
 }
 
-// Whether the field moves: its canvas read twice, some ticks apart.
-async function moving(page) {
+// Whether the field moves as `running` says: its canvas read again until it changes, or, for
+// a field that should stand still, read twice some ticks apart.
+async function moving(page, running) {
   const hash = `(() => { const copy = document.createElement('canvas');
     const canvas = document.querySelector('canvas');
     copy.width = canvas.width; copy.height = canvas.height;
@@ -147,12 +163,19 @@ async function moving(page) {
     return hash; })()`;
   await new Promise((r) => setTimeout(r, 100));  // a tick in flight lands
   const before = await page.evaluate(hash);
-  await new Promise((r) => setTimeout(r, 300));
-  return (await page.evaluate(hash)) !== before;
+  if (!running) {
+    await new Promise((r) => setTimeout(r, 300));
+    return (await page.evaluate(hash)) !== before;
+  }
+  for (const end = Date.now() + 5000; Date.now() < end;) {
+    await new Promise((r) => setTimeout(r, 50));
+    if ((await page.evaluate(hash)) !== before) return true;
+  }
+  return false;
 }
 
 async function expectRun(page, what, running, weiterEnabled) {
-  if ((await moving(page)) !== running) fail(`${what}: the field is ${running ? 'still' : 'moving'}`);
+  if ((await moving(page, running)) !== running) fail(`${what}: the field is ${running ? 'still' : 'moving'}`);
   const weiter = await page.evaluate(
       `[...document.querySelectorAll('#page button')].find((b) => b.textContent === 'weiter').disabled`);
   if (weiter === weiterEnabled) fail(`${what}: weiter is ${weiter ? 'disabled' : 'enabled'}`);

@@ -130,14 +130,15 @@ class WebDriverPage {
   }
 
   // Makes the viewport exactly width x height CSS pixels: sets the window's outer size by the
-  // difference between the window and the viewport, which each engine draws differently.
-  async setViewport(width, height) {
+  // difference between the window and the viewport, which each engine draws differently. At a
+  // browser's zoom the page's CSS pixels are `zoom` of the window's, which the zoom leaves.
+  async setViewport(width, height, zoom = 1) {
     for (let attempt = 0; attempt < 5; ++attempt) {
       const [innerW, innerH] = await this.evaluate('[window.innerWidth, window.innerHeight]');
       if (innerW === width && innerH === height) return;
       const rect = await this.command('GetWindowRect');
-      await this.command('SetWindowRect', {width: rect.width + width - innerW,
-                                           height: rect.height + height - innerH});
+      await this.command('SetWindowRect', {width: Math.round(rect.width + (width - innerW) * zoom),
+                                           height: Math.round(rect.height + (height - innerH) * zoom)});
       await sleep(100);
     }
     const inner = await this.evaluate('[window.innerWidth, window.innerHeight]');

@@ -248,13 +248,7 @@ async function zoomFirefox(browser, page, factor) {
   // 1.1 is 60/55, 1.0909.
   await page.waitFor(`Math.abs(devicePixelRatio - 60 / Math.round(60 / ${factor})) < 1e-6`,
                      `the page at a zoom of ${factor}`);
-  for (let attempt = 0; attempt < 5; ++attempt) {
-    const [innerW, innerH] = await page.evaluate('[window.innerWidth, window.innerHeight]');
-    if (innerW === CLIENT.width && innerH === CLIENT.height) break;
-    const rect = await page.command('GetWindowRect');
-    await page.command('SetWindowRect', {width: Math.round(rect.width + (CLIENT.width - innerW) * factor),
-                                         height: Math.round(rect.height + (CLIENT.height - innerH) * factor)});
-  }
+  await page.setViewport(CLIENT.width, CLIENT.height, factor);
   const ratio = await page.evaluate('devicePixelRatio');
   await page.waitFor(`document.querySelector('canvas').width === ${Math.floor(FIELD.width * ratio)}`,
                      `the canvas ${Math.floor(FIELD.width * ratio)} device pixels wide at ${factor}`);
