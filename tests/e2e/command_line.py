@@ -204,6 +204,11 @@ def main():
          usage + '--ball1: x "1\\e[31m" is not an integer in 0..521'),
         ("return in an argument", ["a\rb\tc"], {}, 2, "",
          usage + "Unexpected argument 'a\\rb\\tc'."),
+        # Invisible controls that would reorder or break the line are shown as well.
+        ("bidi controls in a value", ["--ball1", "1\u202e2\u2066,2,3,4,5"], {}, 2, "",
+         usage + '--ball1: x "1\\u202E2\\u2066" is not an integer in 0..521'),
+        ("line separator in an argument", ["a\u2028b\ufeff"], {}, 2, "",
+         usage + "Unexpected argument 'a\\u2028b\\uFEFF'."),
         ("long value", ["--ball2", "1," + "9" * 100000 + ",3,4,5"], {}, 2, "",
          usage + "--ball2: y " + "9" * 60 + "\u2026 is outside 0..477"),
         ("control in DISPLAY", [], {"DISPLAY": "\x1b]0;x"}, 1, "",

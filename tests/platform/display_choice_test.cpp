@@ -203,9 +203,19 @@ TEST(EchoText, EscapesControlsAndBrokenUtf8AndCutsLongValues) {
         {std::string(60, '9'), std::string(60, '9')},
         {std::string(61, '9'), std::string(60, '9') + "\u2026"},
         {std::string(59, '9') + "\x1b\x1b", std::string(59, '9') + "\\e\u2026"},
+        // Invisible characters that reorder or break what follows: an U+202E would show the
+        // rest of the message backwards.
+        {"1\u202E2,3", "1\\u202E2,3"},
+        {"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069",
+         "\\u061C\\u200E\\u200F\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069"},
+        {"a\u2028b\u2029c\uFEFF", "a\\u2028b\\u2029c\\uFEFF"},
+        // Their neighbours are text: a French number's narrow space, joiners, Arabic.
+        {"1\u202F234\u200D\u2065\u206A\u061B\uFEFE", "1\u202F234\u200D\u2065\u206A\u061B\uFEFE"},
+        {std::string(59, '9') + "\u202E\u202E", std::string(59, '9') + "\\u202E\u2026"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EchoText(c.text), c.shown);
+        EXPECT_EQ(EchoText(c.text), c.shown) << c.text;
     }
+    EXPECT_EQ(EscapeControls(std::string(100, 'x') + "\u2067"), std::string(100, 'x') + "\\u2067");
     EXPECT_EQ(EscapeControls(std::string(100, 'x') + "\r"), std::string(100, 'x') + "\\r");
 }
