@@ -98,6 +98,10 @@
         <source>Records every run in a CSV file, one row a tick, from the next &quot;Start&quot; on: the first in FILE, the next in FILE-2 and so on (before the extension: run.csv, run-2.csv). A file that exists is never overwritten.</source>
         <translation>Zeichnet jeden Lauf ab dem nächsten &quot;Start&quot; in einer CSV-Datei auf, eine Zeile je Takt: den ersten in DATEI, den nächsten in DATEI-2 und so fort (vor der Endung: run.csv, run-2.csv). Eine vorhandene Datei wird nie überschrieben.</translation>
     </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,44 @@ constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"
 // addVersionOption would also take over --version's output, which this class prints itself).
 // Out of the call, so that lupdate leaves it to Qt's catalogue.
 constexpr const char* kVersionHelp = "Displays version information.";
+
+// Qt's sentences for unknown options, looked up in Qt's translations as errorText words them.
+constexpr const char* kUnknownOption = "Unknown option '%1'.";
+constexpr const char* kUnknownOptions = "Unknown options: %1.";
+// How many unknown options the message names before it counts the rest.
+constexpr qsizetype kNamedUnknownOptions = 5;
+
+// What the parser has to say about a command line it refused, in Qt's words and with what was
+// typed made safe to show. A list of unknown options names the first few and counts the rest:
+// 100,000 of them would be one line of half a megabyte.
+std::string ParseErrorMessage(const QCommandLineParser& parser) {
+    const QString error = parser.errorText();
+    const QStringList unknown = parser.unknownOptionNames();
+    const char* sentence = unknown.size() == 1 ? kUnknownOption : kUnknownOptions;
+    if (unknown.isEmpty() || error != QCoreApplication::translate("QCommandLineParser", sentence)
+                                          .arg(unknown.join(QStringLiteral(", ")))) {
+        // Another error (a missing value): Qt's own message, the names it repeats made safe.
+        std::string message = error.toStdString();
+        for (const QString& name : unknown) {
+            const std::string typed = name.toStdString();
+            if (const std::size_t at = message.find(typed); at != std::string::npos) {
+                message.replace(at, typed.size(), EchoText(typed));
+            }
+        }
+        return message;
+    }
+    std::string list;
+    for (qsizetype i = 0; i < std::min(unknown.size(), kNamedUnknownOptions); ++i) {
+        list.append(i == 0 ? "" : ", ").append(EchoText(unknown[i].toStdString()));
+    }
+    if (unknown.size() > kNamedUnknownOptions) {
+        list = Substitute(Translate("CommandLine", "%1 and %2 more"),
+                          {list, LocaleInteger(unknown.size() - kNamedUnknownOptions)});
+    }
+    return QCoreApplication::translate("QCommandLineParser", sentence)
+        .arg(ToQString(list))
+        .toStdString();
+}
 
 }  // namespace
 
@@ -94,15 +133,8 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
     }
     if (!impl_->parser.parse(list)) {
         // Qt's own message, as QCommandLineParser::process prints it, but with the status of
-        // a usage error, and what was typed made safe to show.
-        std::string message = impl_->parser.errorText().toStdString();
-        for (const QString& unknown : impl_->parser.unknownOptionNames()) {
-            const std::string typed = unknown.toStdString();
-            if (const std::size_t at = message.find(typed); at != std::string::npos) {
-                message.replace(at, typed.size(), EchoText(typed));
-            }
-        }
-        return UsageError(message);
+        // a usage error.
+        return UsageError(ParseErrorMessage(impl_->parser));
     }
     if (impl_->parser.isSet("help") || impl_->parser.isSet("help-all")) {
         ConnectConsole();

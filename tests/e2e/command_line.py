@@ -236,6 +236,20 @@ def main():
         ("short help", ["-h"], {}, 0, "Usage: simulationsfeld [options]", None),
         ("version", ["--version"], {}, 0, "simulationsfeld 1.", None),
         ("unknown option", ["--bogus"], {}, 2, "", usage + "Unknown option 'bogus'."),
+        # A list of unknown options names the first five and counts the rest, as the program
+        # writes numbers: one short line however many there are.
+        ("five unknown options", ["--a", "--b", "-c", "--d", "--e"], {}, 2, "",
+         usage + "Unknown options: a, b, c, d, e."),
+        ("six unknown options", ["--a", "--b", "-c", "--d", "--e", "--f\x1b"], {}, 2, "",
+         usage + "Unknown options: a, b, c, d, e and 1 more."),
+        ("unknown options with controls", ["--a\x1b[2J", "--b\u202e", "--c", "--d", "--e", "--f"],
+         {}, 2, "", usage + "Unknown options: a\\e[2J, b\\u202E, c, d, e and 1 more."),
+        ("100,000 unknown options", [f"--o{i}" for i in range(100000)], {}, 2, "",
+         usage + "Unknown options: o0, o1, o2, o3, o4 and 99,995 more."),
+        ("German 100,000 unknown options", [f"--o{i}" for i in range(100000)], german, 2, "",
+         usage + "Unbekannte Optionen: o0, o1, o2, o3, o4 und 99.995 weitere."),
+        ("unknown options and a missing value", ["--a", "--b", "--ball1"], {}, 2, "",
+         usage + "Missing value after '--ball1'."),
         ("missing value", ["--ball1"], {}, 2, "", usage + "Missing value after '--ball1'."),
         ("argument", ["scene.txt"], {}, 2, "", usage + "Unexpected argument 'scene.txt'."),
         ("x out of range", ["--ball1", "900,210,8,0,22"], {}, 2, "",
@@ -341,7 +355,7 @@ def main():
         elif run.stderr != expected_err:
             problems.append(f"standard error {run.stderr[:400]!r}, expected {expected_err!r}")
         if problems:
-            failures.append(f"{what} ({' '.join(args)}): " + "; ".join(problems))
+            failures.append(f"{what} ({' '.join(args)[:200]}): " + "; ".join(problems))
     silent.close()
     slow.close()
     # Output that cannot be written: a full device, a closed standard output, a terminal that
