@@ -102,6 +102,22 @@
         <source>%1 and %2 more</source>
         <translation>%1 und %2 weitere</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; does not exist</source>
+        <translation>%1: „%2“ gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be read (%3)</source>
+        <translation>%1: „%2“ lässt sich nicht lesen (%3)</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a regular file</source>
+        <translation>%1: „%2“ ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is larger than 1 MiB</source>
+        <translation>%1: „%2“ ist größer als 1 MiB</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

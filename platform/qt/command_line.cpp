@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/console.h"
 #include "platform/echo_text.h"
@@ -38,6 +42,40 @@ constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"
 // addVersionOption would also take over --version's output, which this class prints itself).
 // Out of the call, so that lupdate leaves it to Qt's catalogue.
 constexpr const char* kVersionHelp = "Displays version information.";
+
+// Qt's options that name a file Qt reads whole, at its start: a style sheet, a window icon.
+constexpr const char* kQtFileOptions[] = {"stylesheet", "qwindowicon"};
+// The largest such file taken: far more than any style sheet or icon, and read in a blink.
+constexpr std::uintmax_t kLargestQtFile = 1024 * 1024;
+
+// What is wrong with `path`, given to Qt's option -`option`, as a file for Qt to read; nothing
+// when it is a regular file of at most kLargestQtFile bytes. Looked at with stat, which opens
+// nothing: Qt's own read has no bound (/dev/zero grows it by gigabytes a second) and hangs on a
+// FIFO without a writer.
+std::optional<std::string> QtFileProblem(std::string_view option, const QString& path) {
+    std::error_code error;
+    const std::filesystem::path file(path.toStdU16String());
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    const std::string named = "-" + std::string(option);
+    const std::string shown = EchoText(path.toStdString());
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" does not exist"), {named, shown});
+    }
+    if (error) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" cannot be read (%3)"),
+                          {named, shown, error.message()});
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" is not a regular file"),
+                          {named, shown});
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(file, error);
+        !error && size > kLargestQtFile) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" is larger than 1 MiB"),
+                          {named, shown});
+    }
+    return std::nullopt;
+}
 
 // Qt's sentences for unknown options, looked up in Qt's translations as errorText words them.
 constexpr const char* kUnknownOption = "Unknown option '%1'.";
@@ -179,6 +217,13 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
     if (const QStringList rest = impl_->parser.positionalArguments(); !rest.isEmpty()) {
         return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
                                      {EchoText(rest.first().toStdString())}));
+    }
+    for (const char* option : kQtFileOptions) {
+        for (const QString& path : impl_->parser.values(option)) {
+            if (const auto problem = QtFileProblem(option, path)) {
+                return UsageError(*problem);
+            }
+        }
     }
     return std::nullopt;
 }

@@ -182,6 +182,15 @@ def main():
     wayland = {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime}
 
     usage = "simulationsfeld: "
+    # Files for Qt's options that name one: a FIFO with no writer, a style sheet just over the
+    # bound and one just at it.
+    fifo = os.path.join(runtime, "style.fifo")
+    os.mkfifo(fifo)
+    too_large = os.path.join(runtime, "large.qss")
+    at_bound = os.path.join(runtime, "bound.qss")
+    for path, size in ((too_large, 1024 * 1024 + 1), (at_bound, 1024 * 1024)):
+        with open(path, "w") as sheet:
+            sheet.write(" " * size)
     # In German under a German locale, Qt's own lines among them (Qt's translations); in
     # English under every other, French included.
     german = {"LANG": "de_DE.UTF-8"}
@@ -233,6 +242,27 @@ def main():
         ("slow display", [], {"DISPLAY": f"127.0.0.1:{slow_number}"}, 1, "",
          usage + f"no display: the X display DISPLAY=127.0.0.1:{slow_number} refused the "
          "connection (too\\e[31m slow)" + NO_DISPLAY_HINT),
+        # A file Qt reads whole at its start must be a regular one of at most 1 MiB: Qt's own
+        # read of /dev/zero grows by gigabytes a second, and of a FIFO hangs before any window.
+        ("style sheet /dev/zero", ["-stylesheet", "/dev/zero"], {}, 2, "",
+         usage + '-stylesheet: "/dev/zero" is not a regular file'),
+        ("style sheet FIFO", ["-stylesheet", fifo], {}, 2, "",
+         usage + f'-stylesheet: "{fifo}" is not a regular file'),
+        ("style sheet folder", ["-stylesheet=/"], {}, 2, "",
+         usage + '-stylesheet: "/" is not a regular file'),
+        ("style sheet too large", ["-stylesheet", too_large], {}, 2, "",
+         usage + f'-stylesheet: "{too_large}" is larger than 1 MiB'),
+        ("style sheet missing", ["-stylesheet", "none.qss"], {}, 2, "",
+         usage + '-stylesheet: "none.qss" does not exist'),
+        ("window icon FIFO", ["-qwindowicon", fifo], {}, 2, "",
+         usage + f'-qwindowicon: "{fifo}" is not a regular file'),
+        ("second style sheet", ["-stylesheet", at_bound, "-stylesheet", "/dev/zero"], {}, 2, "",
+         usage + '-stylesheet: "/dev/zero" is not a regular file'),
+        ("German style sheet /dev/zero", ["-stylesheet", "/dev/zero"], german, 2, "",
+         usage + "-stylesheet: „/dev/zero“ ist keine gewöhnliche Datei"),
+        # Taken: the program goes on to look for a display.
+        ("style sheet at the bound", ["-stylesheet", at_bound, "-qwindowicon", at_bound], {}, 1,
+         "", usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
         ("short help", ["-h"], {}, 0, "Usage: simulationsfeld [options]", None),
         ("version", ["--version"], {}, 0, "simulationsfeld 1.", None),
         ("unknown option", ["--bogus"], {}, 2, "", usage + "Unknown option 'bogus'."),
