@@ -118,6 +118,14 @@
         <source>%1: &quot;%2&quot; is larger than 1 MiB</source>
         <translation>%1: „%2“ ist größer als 1 MiB</translation>
     </message>
+    <message>
+        <source>too few file descriptors: the limit is %1, and the program needs at least %2 (ulimit -n)</source>
+        <translation>zu wenige Dateideskriptoren: die Grenze ist %1, und das Programm braucht mindestens %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>too little address space: the limit is %1 KiB, and the program needs at least %2 KiB (ulimit -v)</source>
+        <translation>zu wenig Adressraum: die Grenze ist %1 KiB, und das Programm braucht mindestens %2 KiB (ulimit -v)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -1,16 +1,19 @@
 // The display check's decisions, without a display: the window systems Qt will try, and the
 // words for what an X display came to. Also the other checks of outside input made before Qt
-// starts: QT_SCALE_FACTOR and the text that messages repeat.
+// starts: QT_SCALE_FACTOR, the limits on the process and the text that messages repeat.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display_choice.h"
 #include "platform/echo_text.h"
+#include "platform/resource_limits.h"
 #include "platform/scale_factor.h"
 #include "platform/start_failure.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -177,6 +180,43 @@ TEST(StartFailureLine, SaysInOneLineWhyQtCouldNotStart) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StartFailureLine(c.earlier, c.fatal), c.line) << c.what;
+    }
+}
+
+// Limits below what a window needs are refused in one phrase; the system's own "unlimited"
+// and anything from the floor up are not.
+TEST(ResourceLimitsProblem, RefusesTooFewDescriptorsAndTooLittleAddressSpace) {
+    UseLanguage("en");  // numbers as English writes them
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    const std::string descriptors =
+        "too few file descriptors: the limit is 31, and the program needs at least 32 "
+        "(ulimit -n)";
+    const std::string memory =
+        "too little address space: the limit is 100,000 KiB, and the program needs at least "
+        "262,144 KiB (ulimit -v)";
+    const struct {
+        TResourceLimits limits;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{32, 256 * kMiB}, std::nullopt},
+        {{1u << 20, 64 * 1024 * kMiB}, std::nullopt},
+        {{31, std::nullopt}, descriptors},
+        {{4, std::nullopt},
+         "too few file descriptors: the limit is 4, and the program needs at least 32 "
+         "(ulimit -n)"},
+        {{0, std::nullopt},
+         "too few file descriptors: the limit is 0, and the program needs at least 32 "
+         "(ulimit -n)"},
+        {{std::nullopt, 100000 * 1024}, memory},
+        {{std::nullopt, 256 * kMiB - 1},
+         "too little address space: the limit is 262,143 KiB, and the program needs at least "
+         "262,144 KiB (ulimit -v)"},
+        {{31, 100000 * 1024}, descriptors + "; " + memory},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResourceLimitsProblem(c.limits), c.problem)
+            << c.limits.descriptors.value_or(0) << " " << c.limits.addressSpace.value_or(0);
     }
 }
 
