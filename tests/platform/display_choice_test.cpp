@@ -88,7 +88,10 @@ TEST(ScaleFactorProblem, RefusesWhatQtCannotDrawTheWindowAtAndNamesTheValueAsGiv
     const TScaleFactorRange range = DrawableScaleFactors(675, 465);
     EXPECT_EQ(range.smallest, 0.5);
     EXPECT_EQ(range.largest, 32767.0 / 675);
-    for (const char* usable : {"1", "1.1", "0.5", " 2 ", "+1.5", "3e0", "48.5", "", "  "}) {
+    // White space around the number, tabs and line breaks too, is Qt's as well (QByteArray::
+    // toDouble): Qt 6.4 draws at 1.5 with "\t1.5\t".
+    for (const char* usable :
+         {"1", "1.1", "0.5", " 2 ", "\t1.5\t", "\n2\r\n", "+1.5", "3e0", "48.5", "", "  "}) {
         EXPECT_EQ(ScaleFactorProblem(usable, range), std::nullopt) << '"' << usable << '"';
     }
     const std::string positive =
@@ -110,12 +113,14 @@ TEST(ScaleFactorProblem, RefusesWhatQtCannotDrawTheWindowAtAndNamesTheValueAsGiv
         {"1,5", "QT_SCALE_FACTOR=1,5" + word},
         {"+-1", "QT_SCALE_FACTOR=+-1" + word},
         {"\x1b[2J", "QT_SCALE_FACTOR=\\e[2J" + word},
+        {"\t1.5\tx", "QT_SCALE_FACTOR=\\t1.5\\tx" + word},
         // Positive, and still no window: a pixel rounds away, or the window outgrows X11.
         {"0.49", "QT_SCALE_FACTOR=0.49" + outside},
         {"1e-5", "QT_SCALE_FACTOR=1e-5" + outside},
         {"1e-300", "QT_SCALE_FACTOR=1e-300" + outside},
         {"48.6", "QT_SCALE_FACTOR=48.6" + outside},
         {"100", "QT_SCALE_FACTOR=100" + outside},
+        {"\t100\t", "QT_SCALE_FACTOR=\\t100\\t" + outside},
         {"1e30", "QT_SCALE_FACTOR=1e30" + outside},
     };
     for (const auto& c : cases) {
