@@ -385,7 +385,8 @@ def main():
         elif run.stderr != expected_err:
             problems.append(f"standard error {run.stderr[:400]!r}, expected {expected_err!r}")
         if problems:
-            failures.append(f"{what} ({' '.join(args)[:200]}): " + "; ".join(problems))
+            typed = ascii(" ".join(args)[:200])[1:-1]  # their controls escaped
+            failures.append(f"{what} ({typed}): " + "; ".join(problems))
     silent.close()
     slow.close()
     # Output that cannot be written: a full device, a closed standard output, a terminal that
