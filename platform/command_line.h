@@ -27,7 +27,8 @@ public:
     /// Reads the arguments (argv[0] is the program). Returns the status to exit with when
     /// the program ends here: 0 after printing the help or the version on standard output
     /// (1 when that output could not be written), 2 after printing what is wrong (an unknown
-    /// option, a missing value, an argument that is no option) on standard error. Returns nothing
+    /// option, a missing value, an argument that is no option, a file for Qt's -stylesheet or
+    /// -qwindowicon that is not a regular one of at most 1 MiB) on standard error. Returns nothing
     /// when the program goes on. Until it returns, no application object may be created: Qt's
     /// texts come through a stand-in one.
     std::optional<int> Parse(const std::vector<std::string>& arguments);

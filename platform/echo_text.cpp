@@ -38,6 +38,25 @@ std::size_t SequenceLength(std::string_view text) {
     return length;
 }
 
+// The code point of the well-formed UTF-8 sequence of `length` bytes at the start of `text`.
+char32_t CodePoint(std::string_view text, std::size_t length) {
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = static_cast<unsigned char>(text[0]) & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        point = (point << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
+    }
+    return point;
+}
+
+// Characters that are invisible and yet move or break the text around them: Unicode's
+// Bidi_Control characters (an U+202E reverses the rest of a line), the line and paragraph
+// separators, and the byte-order mark (a zero-width no-break space).
+bool IsLayoutControl(char32_t point) {
+    return point == 0x061C || point == 0x200E || point == 0x200F ||
+           (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069) ||
+           point == 0x2028 || point == 0x2029 || point == 0xFEFF;
+}
+
 std::string Hex(unsigned char byte) {
     char text[5];
     std::snprintf(text, sizeof(text), "\\x%02X", byte);
@@ -66,6 +85,10 @@ void Pieces(std::string_view text, Put put) {
         } else if (lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
             // U+0080..U+009F, the C1 controls: a terminal takes some of them as ESC [ ...
             piece = Hex(lead) + Hex(static_cast<unsigned char>(text[1]));
+        } else if (const char32_t point = CodePoint(text, length); IsLayoutControl(point)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04X", static_cast<unsigned int>(point));
+            piece = escaped;
         } else {
             piece = std::string(text.substr(0, length));
         }

@@ -98,6 +98,34 @@
         <source>Records every run in a CSV file, one row a tick, from the next &quot;Start&quot; on: the first in FILE, the next in FILE-2 and so on (before the extension: run.csv, run-2.csv). A file that exists is never overwritten.</source>
         <translation>Zeichnet jeden Lauf ab dem nächsten &quot;Start&quot; in einer CSV-Datei auf, eine Zeile je Takt: den ersten in DATEI, den nächsten in DATEI-2 und so fort (vor der Endung: run.csv, run-2.csv). Eine vorhandene Datei wird nie überschrieben.</translation>
     </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; does not exist</source>
+        <translation>%1: „%2“ gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be read (%3)</source>
+        <translation>%1: „%2“ lässt sich nicht lesen (%3)</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a regular file</source>
+        <translation>%1: „%2“ ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is larger than 1 MiB</source>
+        <translation>%1: „%2“ ist größer als 1 MiB</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: the limit is %1, and the program needs at least %2 (ulimit -n)</source>
+        <translation>zu wenige Dateideskriptoren: die Grenze ist %1, und das Programm braucht mindestens %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>too little address space: the limit is %1 KiB, and the program needs at least %2 KiB (ulimit -v)</source>
+        <translation>zu wenig Adressraum: die Grenze ist %1 KiB, und das Programm braucht mindestens %2 KiB (ulimit -v)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/display.h"
+#include "platform/resource_limits.h"
 #include "platform/scale_factor.h"
 #include "platform/translation.h"
 #include "window/program_options.h"
@@ -53,6 +54,12 @@ int main(int argc, char* argv[]) {
     TProgramOptions options;
     if (const auto error = ReadProgramOptions(commandLine, options)) {
         return commandLine.UsageError(*error);
+    }
+    // Before the display check, which needs descriptors and a thread of its own: with too few
+    // GLib ends Qt's start in a SIGTRAP, or the window stays black; with too little address
+    // space Qt waits for good on a thread it could not start.
+    if (const auto problem = ResourceLimitsProblem(RaisedResourceLimits())) {
+        return commandLine.Report(*problem, 1);
     }
     if (const auto reason = NoDisplayReason(commandLine.Platform(), commandLine.Display())) {
         return commandLine.Report(

@@ -176,6 +176,10 @@ void TApplication::ShowException(const std::exception_ptr& error) {
     if (parent == nullptr && mainControl_ != nullptr) {
         parent = platform_qt::Widget(*mainControl_);
     }
-    QMessageBox::critical(parent, QString::fromStdString(Title()),
-                          QString::fromStdString(ExceptionMessage(error)));
+    // The message may repeat outside input (a record's path): plain text, never Qt's guess at
+    // rich text, which would render a name such as "<h1>Big" as markup.
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
+                    QString::fromStdString(ExceptionMessage(error)), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }

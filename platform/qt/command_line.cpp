@@ -6,11 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/console.h"
 #include "platform/echo_text.h"
@@ -37,6 +42,78 @@ constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"
 // addVersionOption would also take over --version's output, which this class prints itself).
 // Out of the call, so that lupdate leaves it to Qt's catalogue.
 constexpr const char* kVersionHelp = "Displays version information.";
+
+// Qt's options that name a file Qt reads whole, at its start: a style sheet, a window icon.
+constexpr const char* kQtFileOptions[] = {"stylesheet", "qwindowicon"};
+// The largest such file taken: far more than any style sheet or icon, and read in a blink.
+constexpr std::uintmax_t kLargestQtFile = 1024 * 1024;
+
+// What is wrong with `path`, given to Qt's option -`option`, as a file for Qt to read; nothing
+// when it is a regular file of at most kLargestQtFile bytes. Looked at with stat, which opens
+// nothing: Qt's own read has no bound (/dev/zero grows it by gigabytes a second) and hangs on a
+// FIFO without a writer.
+std::optional<std::string> QtFileProblem(std::string_view option, const QString& path) {
+    std::error_code error;
+    const std::filesystem::path file(path.toStdU16String());
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    const std::string named = "-" + std::string(option);
+    const std::string shown = EchoText(path.toStdString());
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" does not exist"), {named, shown});
+    }
+    if (error) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" cannot be read (%3)"),
+                          {named, shown, error.message()});
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" is not a regular file"),
+                          {named, shown});
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(file, error);
+        !error && size > kLargestQtFile) {
+        return Substitute(Translate("CommandLine", "%1: \"%2\" is larger than 1 MiB"),
+                          {named, shown});
+    }
+    return std::nullopt;
+}
+
+// Qt's sentences for unknown options, looked up in Qt's translations as errorText words them.
+constexpr const char* kUnknownOption = "Unknown option '%1'.";
+constexpr const char* kUnknownOptions = "Unknown options: %1.";
+// How many unknown options the message names before it counts the rest.
+constexpr qsizetype kNamedUnknownOptions = 5;
+
+// What the parser has to say about a command line it refused, in Qt's words and with what was
+// typed made safe to show. A list of unknown options names the first few and counts the rest:
+// 100,000 of them would be one line of half a megabyte.
+std::string ParseErrorMessage(const QCommandLineParser& parser) {
+    const QString error = parser.errorText();
+    const QStringList unknown = parser.unknownOptionNames();
+    const char* sentence = unknown.size() == 1 ? kUnknownOption : kUnknownOptions;
+    if (unknown.isEmpty() || error != QCoreApplication::translate("QCommandLineParser", sentence)
+                                          .arg(unknown.join(QStringLiteral(", ")))) {
+        // Another error (a missing value): Qt's own message, the names it repeats made safe.
+        std::string message = error.toStdString();
+        for (const QString& name : unknown) {
+            const std::string typed = name.toStdString();
+            if (const std::size_t at = message.find(typed); at != std::string::npos) {
+                message.replace(at, typed.size(), EchoText(typed));
+            }
+        }
+        return message;
+    }
+    std::string list;
+    for (qsizetype i = 0; i < std::min(unknown.size(), kNamedUnknownOptions); ++i) {
+        list.append(i == 0 ? "" : ", ").append(EchoText(unknown[i].toStdString()));
+    }
+    if (unknown.size() > kNamedUnknownOptions) {
+        list = Substitute(Translate("CommandLine", "%1 and %2 more"),
+                          {list, LocaleInteger(unknown.size() - kNamedUnknownOptions)});
+    }
+    return QCoreApplication::translate("QCommandLineParser", sentence)
+        .arg(ToQString(list))
+        .toStdString();
+}
 
 }  // namespace
 
@@ -94,15 +171,8 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
     }
     if (!impl_->parser.parse(list)) {
         // Qt's own message, as QCommandLineParser::process prints it, but with the status of
-        // a usage error, and what was typed made safe to show.
-        std::string message = impl_->parser.errorText().toStdString();
-        for (const QString& unknown : impl_->parser.unknownOptionNames()) {
-            const std::string typed = unknown.toStdString();
-            if (const std::size_t at = message.find(typed); at != std::string::npos) {
-                message.replace(at, typed.size(), EchoText(typed));
-            }
-        }
-        return UsageError(message);
+        // a usage error.
+        return UsageError(ParseErrorMessage(impl_->parser));
     }
     if (impl_->parser.isSet("help") || impl_->parser.isSet("help-all")) {
         ConnectConsole();
@@ -147,6 +217,13 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
     if (const QStringList rest = impl_->parser.positionalArguments(); !rest.isEmpty()) {
         return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
                                      {EchoText(rest.first().toStdString())}));
+    }
+    for (const char* option : kQtFileOptions) {
+        for (const QString& path : impl_->parser.values(option)) {
+            if (const auto problem = QtFileProblem(option, path)) {
+                return UsageError(*problem);
+            }
+        }
     }
     return std::nullopt;
 }

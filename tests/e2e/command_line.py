@@ -182,6 +182,15 @@ def main():
     wayland = {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime}
 
     usage = "simulationsfeld: "
+    # Files for Qt's options that name one: a FIFO with no writer, a style sheet just over the
+    # bound and one just at it.
+    fifo = os.path.join(runtime, "style.fifo")
+    os.mkfifo(fifo)
+    too_large = os.path.join(runtime, "large.qss")
+    at_bound = os.path.join(runtime, "bound.qss")
+    for path, size in ((too_large, 1024 * 1024 + 1), (at_bound, 1024 * 1024)):
+        with open(path, "w") as sheet:
+            sheet.write(" " * size)
     # In German under a German locale, Qt's own lines among them (Qt's translations); in
     # English under every other, French included.
     german = {"LANG": "de_DE.UTF-8"}
@@ -204,6 +213,11 @@ def main():
          usage + '--ball1: x "1\\e[31m" is not an integer in 0..521'),
         ("return in an argument", ["a\rb\tc"], {}, 2, "",
          usage + "Unexpected argument 'a\\rb\\tc'."),
+        # Invisible controls that would reorder or break the line are shown as well.
+        ("bidi controls in a value", ["--ball1", "1\u202e2\u2066,2,3,4,5"], {}, 2, "",
+         usage + '--ball1: x "1\\u202E2\\u2066" is not an integer in 0..521'),
+        ("line separator in an argument", ["a\u2028b\ufeff"], {}, 2, "",
+         usage + "Unexpected argument 'a\\u2028b\\uFEFF'."),
         ("long value", ["--ball2", "1," + "9" * 100000 + ",3,4,5"], {}, 2, "",
          usage + "--ball2: y " + "9" * 60 + "\u2026 is outside 0..477"),
         ("control in DISPLAY", [], {"DISPLAY": "\x1b]0;x"}, 1, "",
@@ -228,9 +242,44 @@ def main():
         ("slow display", [], {"DISPLAY": f"127.0.0.1:{slow_number}"}, 1, "",
          usage + f"no display: the X display DISPLAY=127.0.0.1:{slow_number} refused the "
          "connection (too\\e[31m slow)" + NO_DISPLAY_HINT),
+        # A file Qt reads whole at its start must be a regular one of at most 1 MiB: Qt's own
+        # read of /dev/zero grows by gigabytes a second, and of a FIFO hangs before any window.
+        ("style sheet /dev/zero", ["-stylesheet", "/dev/zero"], {}, 2, "",
+         usage + '-stylesheet: "/dev/zero" is not a regular file'),
+        ("style sheet FIFO", ["-stylesheet", fifo], {}, 2, "",
+         usage + f'-stylesheet: "{fifo}" is not a regular file'),
+        ("style sheet folder", ["-stylesheet=/"], {}, 2, "",
+         usage + '-stylesheet: "/" is not a regular file'),
+        ("style sheet too large", ["-stylesheet", too_large], {}, 2, "",
+         usage + f'-stylesheet: "{too_large}" is larger than 1 MiB'),
+        ("style sheet missing", ["-stylesheet", "none.qss"], {}, 2, "",
+         usage + '-stylesheet: "none.qss" does not exist'),
+        ("window icon FIFO", ["-qwindowicon", fifo], {}, 2, "",
+         usage + f'-qwindowicon: "{fifo}" is not a regular file'),
+        ("second style sheet", ["-stylesheet", at_bound, "-stylesheet", "/dev/zero"], {}, 2, "",
+         usage + '-stylesheet: "/dev/zero" is not a regular file'),
+        ("German style sheet /dev/zero", ["-stylesheet", "/dev/zero"], german, 2, "",
+         usage + "-stylesheet: „/dev/zero“ ist keine gewöhnliche Datei"),
+        # Taken: the program goes on to look for a display.
+        ("style sheet at the bound", ["-stylesheet", at_bound, "-qwindowicon", at_bound], {}, 1,
+         "", usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
         ("short help", ["-h"], {}, 0, "Usage: simulationsfeld [options]", None),
         ("version", ["--version"], {}, 0, "simulationsfeld 1.", None),
         ("unknown option", ["--bogus"], {}, 2, "", usage + "Unknown option 'bogus'."),
+        # A list of unknown options names the first five and counts the rest, as the program
+        # writes numbers: one short line however many there are.
+        ("five unknown options", ["--a", "--b", "-c", "--d", "--e"], {}, 2, "",
+         usage + "Unknown options: a, b, c, d, e."),
+        ("six unknown options", ["--a", "--b", "-c", "--d", "--e", "--f\x1b"], {}, 2, "",
+         usage + "Unknown options: a, b, c, d, e and 1 more."),
+        ("unknown options with controls", ["--a\x1b[2J", "--b\u202e", "--c", "--d", "--e", "--f"],
+         {}, 2, "", usage + "Unknown options: a\\e[2J, b\\u202E, c, d, e and 1 more."),
+        ("100,000 unknown options", [f"--o{i}" for i in range(100000)], {}, 2, "",
+         usage + "Unknown options: o0, o1, o2, o3, o4 and 99,995 more."),
+        ("German 100,000 unknown options", [f"--o{i}" for i in range(100000)], german, 2, "",
+         usage + "Unbekannte Optionen: o0, o1, o2, o3, o4 und 99.995 weitere."),
+        ("unknown options and a missing value", ["--a", "--b", "--ball1"], {}, 2, "",
+         usage + "Missing value after '--ball1'."),
         ("missing value", ["--ball1"], {}, 2, "", usage + "Missing value after '--ball1'."),
         ("argument", ["scene.txt"], {}, 2, "", usage + "Unexpected argument 'scene.txt'."),
         ("x out of range", ["--ball1", "900,210,8,0,22"], {}, 2, "",
@@ -336,7 +385,8 @@ def main():
         elif run.stderr != expected_err:
             problems.append(f"standard error {run.stderr[:400]!r}, expected {expected_err!r}")
         if problems:
-            failures.append(f"{what} ({' '.join(args)}): " + "; ".join(problems))
+            typed = ascii(" ".join(args)[:200])[1:-1]  # their controls escaped
+            failures.append(f"{what} ({typed}): " + "; ".join(problems))
     silent.close()
     slow.close()
     # Output that cannot be written: a full device, a closed standard output, a terminal that

@@ -4,8 +4,8 @@ at 1.3 the field on the screen equals, pixel for pixel, the same window after a 
 below 1 it warns and runs on; at a plain start it says nothing at all; a factor the window
 cannot be drawn at is refused in one line, with status 2; a window asked for larger than the
 screen is held to it; on an 8-bit screen it says so in one line, with status 1, and on a
-15-bit one it runs; with no file descriptors to spare for its display check it does not call
-the display missing.
+15-bit one it runs; with too few file descriptors or too little address space it says so in
+one line, with status 1, and does not call the display missing.
 
 usage: scale_factors.py PROGRAM [SHOT_DIR]
 Only the Python standard library is used.
@@ -114,16 +114,47 @@ def held_to_screen(session, program):
 
 
 def few_descriptors(session, program):
-    """With file descriptors for the program but none to spare for its display check, the
-    check does not claim that a working display is missing."""
-    def limit():
-        resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
-    run = subprocess.run([program], env=session.env, capture_output=True, text=True, timeout=30,
-                         preexec_fn=limit)
-    check("no display" not in run.stderr,
-          f"with 4 file descriptors the display check blamed the display: {run.stderr[-300:]!r}")
-    check(run.returncode == 1, f"with 4 file descriptors: status {run.returncode}, expected 1 "
-          f"(Qt's own failure); it said {run.stderr[-300:]!r}")
+    """Limits below what the window needs, with a display there: one line, status 1, no crash
+    (GLib's SIGTRAP at 5 or 6 descriptors), no black window that never ticks (7 or 8) and no
+    hang (100,000 KiB of address space); the display is not blamed. A soft limit below the
+    hard one is raised, and the window runs."""
+    needs_files = "the program needs at least 32 (ulimit -n)"
+    needs_memory = "the program needs at least 262,144 KiB (ulimit -v)"
+    cases = [(f"{n} file descriptors", {resource.RLIMIT_NOFILE: (n, n)},
+              f"too few file descriptors: the limit is {n}, and {needs_files}")
+             for n in (4, 5, 6, 7, 8)]
+    # A sanitizer's shadow memory needs terabytes of address space, before main.
+    if b"__asan_init" not in open(program, "rb").read():
+        cases.append(("100,000 KiB of address space", {resource.RLIMIT_AS: (100000 << 10,) * 2},
+                      f"too little address space: the limit is 100,000 KiB, and {needs_memory}"))
+    failures = []
+    for what, limits, line in cases:
+        def limit():
+            for which, value in limits.items():
+                resource.setrlimit(which, value)
+        env = dict(session.env, LANG="C.UTF-8")
+        try:
+            run = subprocess.run([program, "--start"], env=env, capture_output=True, text=True,
+                                 timeout=15, preexec_fn=limit)
+        except subprocess.TimeoutExpired:
+            failures.append(f"with {what} the program still ran after 15 s")
+            continue
+        expected = f"simulationsfeld: {line}\n"
+        if run.returncode != 1 or run.stderr != expected:
+            failures.append(f"with {what}: status {run.returncode}, said {run.stderr[-300:]!r}, "
+                            f"expected 1 and {expected!r}")
+    check(not failures, "\n  ".join(failures))
+    # ulimit -Sn 8: raised to the hard limit, the window runs.
+    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+    session.launcher = ("prlimit", f"--nofile=8:{hard}", "--")
+    try:
+        session.start_program(program, ["--start"], log_name="program-soft-limit.log")
+    finally:
+        session.launcher = ()
+    running = lambda s: s.width >= FIELD[0] and s.count(is_red, 0, 0, *FIELD) > 500
+    session.wait_for("soft-limit-running", running, 10)
+    session.alive()
+    session.stop(session.app)
 
 
 def eight_bit(program, workdir):

@@ -70,6 +70,7 @@ TEST(ErrorHandler, ByDefaultShowsTheMessageInOneErrorBox) {
     ASSERT_FALSE(Application.OnException);
     std::string text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     int boxesWhileOpen = 0;
     // The box is modal: look at it from within its own message loop, then close it.
     QTimer::singleShot(0, [&] {
@@ -78,6 +79,7 @@ TEST(ErrorHandler, ByDefaultShowsTheMessageInOneErrorBox) {
         text = box->text().toStdString();
         title = box->windowTitle().toStdString();
         icon = box->icon();
+        format = box->textFormat();
         // A second error while the box is open does not stack a second box.
         Application.HandleException(std::make_exception_ptr(std::runtime_error("again")));
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -85,9 +87,11 @@ TEST(ErrorHandler, ByDefaultShowsTheMessageInOneErrorBox) {
         }
         box->accept();
     });
-    Application.HandleException(
-        std::make_exception_ptr(std::runtime_error("Floating point overflow")));
-    EXPECT_EQ(text, "Floating point overflow");
+    // A message that repeats a path of markup shows it as it is written.
+    const std::string message = "cannot write <h1>Big<font color=red>run.csv: No space left";
+    Application.HandleException(std::make_exception_ptr(std::runtime_error(message)));
+    EXPECT_EQ(text, message);
+    EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(title, Application.Title());
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(boxesWhileOpen, 1);

@@ -1,16 +1,19 @@
 // The display check's decisions, without a display: the window systems Qt will try, and the
 // words for what an X display came to. Also the other checks of outside input made before Qt
-// starts: QT_SCALE_FACTOR and the text that messages repeat.
+// starts: QT_SCALE_FACTOR, the limits on the process and the text that messages repeat.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display_choice.h"
 #include "platform/echo_text.h"
+#include "platform/resource_limits.h"
 #include "platform/scale_factor.h"
 #include "platform/start_failure.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -85,7 +88,10 @@ TEST(ScaleFactorProblem, RefusesWhatQtCannotDrawTheWindowAtAndNamesTheValueAsGiv
     const TScaleFactorRange range = DrawableScaleFactors(675, 465);
     EXPECT_EQ(range.smallest, 0.5);
     EXPECT_EQ(range.largest, 32767.0 / 675);
-    for (const char* usable : {"1", "1.1", "0.5", " 2 ", "+1.5", "3e0", "48.5", "", "  "}) {
+    // White space around the number, tabs and line breaks too, is Qt's as well (QByteArray::
+    // toDouble): Qt 6.4 draws at 1.5 with "\t1.5\t".
+    for (const char* usable :
+         {"1", "1.1", "0.5", " 2 ", "\t1.5\t", "\n2\r\n", "+1.5", "3e0", "48.5", "", "  "}) {
         EXPECT_EQ(ScaleFactorProblem(usable, range), std::nullopt) << '"' << usable << '"';
     }
     const std::string positive =
@@ -107,12 +113,14 @@ TEST(ScaleFactorProblem, RefusesWhatQtCannotDrawTheWindowAtAndNamesTheValueAsGiv
         {"1,5", "QT_SCALE_FACTOR=1,5" + word},
         {"+-1", "QT_SCALE_FACTOR=+-1" + word},
         {"\x1b[2J", "QT_SCALE_FACTOR=\\e[2J" + word},
+        {"\t1.5\tx", "QT_SCALE_FACTOR=\\t1.5\\tx" + word},
         // Positive, and still no window: a pixel rounds away, or the window outgrows X11.
         {"0.49", "QT_SCALE_FACTOR=0.49" + outside},
         {"1e-5", "QT_SCALE_FACTOR=1e-5" + outside},
         {"1e-300", "QT_SCALE_FACTOR=1e-300" + outside},
         {"48.6", "QT_SCALE_FACTOR=48.6" + outside},
         {"100", "QT_SCALE_FACTOR=100" + outside},
+        {"\t100\t", "QT_SCALE_FACTOR=\\t100\\t" + outside},
         {"1e30", "QT_SCALE_FACTOR=1e30" + outside},
     };
     for (const auto& c : cases) {
@@ -180,6 +188,43 @@ TEST(StartFailureLine, SaysInOneLineWhyQtCouldNotStart) {
     }
 }
 
+// Limits below what a window needs are refused in one phrase; the system's own "unlimited"
+// and anything from the floor up are not.
+TEST(ResourceLimitsProblem, RefusesTooFewDescriptorsAndTooLittleAddressSpace) {
+    UseLanguage("en");  // numbers as English writes them
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    const std::string descriptors =
+        "too few file descriptors: the limit is 31, and the program needs at least 32 "
+        "(ulimit -n)";
+    const std::string memory =
+        "too little address space: the limit is 100,000 KiB, and the program needs at least "
+        "262,144 KiB (ulimit -v)";
+    const struct {
+        TResourceLimits limits;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{32, 256 * kMiB}, std::nullopt},
+        {{1u << 20, 64 * 1024 * kMiB}, std::nullopt},
+        {{31, std::nullopt}, descriptors},
+        {{4, std::nullopt},
+         "too few file descriptors: the limit is 4, and the program needs at least 32 "
+         "(ulimit -n)"},
+        {{0, std::nullopt},
+         "too few file descriptors: the limit is 0, and the program needs at least 32 "
+         "(ulimit -n)"},
+        {{std::nullopt, 100000 * 1024}, memory},
+        {{std::nullopt, 256 * kMiB - 1},
+         "too little address space: the limit is 262,143 KiB, and the program needs at least "
+         "262,144 KiB (ulimit -v)"},
+        {{31, 100000 * 1024}, descriptors + "; " + memory},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResourceLimitsProblem(c.limits), c.problem)
+            << c.limits.descriptors.value_or(0) << " " << c.limits.addressSpace.value_or(0);
+    }
+}
+
 TEST(EchoText, EscapesControlsAndBrokenUtf8AndCutsLongValues) {
     const struct {
         std::string text;
@@ -203,9 +248,19 @@ TEST(EchoText, EscapesControlsAndBrokenUtf8AndCutsLongValues) {
         {std::string(60, '9'), std::string(60, '9')},
         {std::string(61, '9'), std::string(60, '9') + "\u2026"},
         {std::string(59, '9') + "\x1b\x1b", std::string(59, '9') + "\\e\u2026"},
+        // Invisible characters that reorder or break what follows: an U+202E would show the
+        // rest of the message backwards.
+        {"1\u202E2,3", "1\\u202E2,3"},
+        {"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069",
+         "\\u061C\\u200E\\u200F\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069"},
+        {"a\u2028b\u2029c\uFEFF", "a\\u2028b\\u2029c\\uFEFF"},
+        // Their neighbours are text: a French number's narrow space, joiners, Arabic.
+        {"1\u202F234\u200D\u2065\u206A\u061B\uFEFE", "1\u202F234\u200D\u2065\u206A\u061B\uFEFE"},
+        {std::string(59, '9') + "\u202E\u202E", std::string(59, '9') + "\\u202E\u2026"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EchoText(c.text), c.shown);
+        EXPECT_EQ(EchoText(c.text), c.shown) << c.text;
     }
+    EXPECT_EQ(EscapeControls(std::string(100, 'x') + "\u2067"), std::string(100, 'x') + "\\u2067");
     EXPECT_EQ(EscapeControls(std::string(100, 'x') + "\r"), std::string(100, 'x') + "\\r");
 }

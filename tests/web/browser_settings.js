@@ -23,6 +23,10 @@ function fail(message) {
 const NO_LANGUAGE = `Object.defineProperty(Navigator.prototype, 'languages', {get: () => Object.freeze([''])});
                      Object.defineProperty(Navigator.prototype, 'language', {get: () => ''});`;
 
+// A browser whose list of languages is empty, with navigator.language still set: that decides.
+const GERMAN_BEYOND_AN_EMPTY_LIST = `Object.defineProperty(Navigator.prototype, 'languages', {get: () => Object.freeze([])});
+                                     Object.defineProperty(Navigator.prototype, 'language', {get: () => 'de-DE'});`;
+
 const ENGLISH = ['Floating point overflow', 'Floating point underflow'];
 const GERMAN = ['Gleitkommaüberlauf', 'Floating point underflow'];
 // navigator.languages as the browser reports them, <html lang>, and the language page's
@@ -35,6 +39,8 @@ const LANGUAGE_CASES = [
   {accept: 'C,de-DE', languages: ['C', 'de-DE'], lang: 'de', results: ['1234567', '-20', ...GERMAN]},
   // The browser's own locale writes the numbers: headless Chromium's is en-US.
   {script: NO_LANGUAGE, languages: [''], lang: 'en', results: ['1,234,567', '-20', ...ENGLISH]},
+  {script: GERMAN_BEYOND_AN_EMPTY_LIST, languages: [], lang: 'de',
+   results: ['1.234.567', '-20', ...GERMAN]},
 ];
 
 // The note without WebAssembly in each of the browser's languages.
@@ -46,6 +52,8 @@ const NO_WASM_CASES = [
   {accept: 'fr-FR,de-AT', lang: 'de',
    note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
   {accept: 'C', lang: 'en', note: ENGLISH_NOTE},
+  {script: GERMAN_BEYOND_AN_EMPTY_LIST, lang: 'de',
+   note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
 ];
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
@@ -62,8 +70,13 @@ async function withBrowser(args, body) {
   }
 }
 
+// What a case's browser reports, for messages.
+const languagesOf = (c) => (c.accept !== undefined ? `languages "${c.accept}"`
+                            : c.script === NO_LANGUAGE ? 'no language'
+                            : 'no list of languages and navigator.language "de-DE"');
+
 async function checkLanguage(c) {
-  const what = c.accept !== undefined ? `languages "${c.accept}"` : 'no language';
+  const what = languagesOf(c);
   await withBrowser(c.accept !== undefined ? [`--accept-lang=${c.accept}`] : [], async (browser) => {
     const page = await browser.open(process.env.SINGLE, 675, 465, 1, {script: c.script});
     const languages = await page.evaluate('navigator.languages');
@@ -87,9 +100,10 @@ async function checkLanguage(c) {
 }
 
 async function checkNoWasm(c) {
-  const what = `no WebAssembly, languages "${c.accept}"`;
-  await withBrowser(['--js-flags=--jitless', `--accept-lang=${c.accept}`], async (browser) => {
-    const page = await browser.open(process.env.SINGLE, 675, 465);
+  const what = `no WebAssembly, ${languagesOf(c)}`;
+  const args = ['--js-flags=--jitless', ...(c.accept !== undefined ? [`--accept-lang=${c.accept}`] : [])];
+  await withBrowser(args, async (browser) => {
+    const page = await browser.open(process.env.SINGLE, 675, 465, 1, {script: c.script});
     if (await page.evaluate("typeof WebAssembly !== 'undefined'")) fail(`${what}: the browser has WebAssembly`);
     await new Promise((r) => setTimeout(r, 300));
     const shown = await page.evaluate(`[...document.querySelectorAll('#no-wasm p')]

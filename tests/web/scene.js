@@ -43,6 +43,10 @@ const ERRORS = [
   ['ball2=400,190,-8,0,16&ball1=1,2,3,4,%C3%BCber&start',
    {en: '--ball1: r "über" is not an integer in 1..100',
     de: '--ball1: r „über“ ist keine ganze Zahl im Bereich 1..100'}],
+  // An U+202E would show the rest of the message backwards: it is shown as an escape.
+  ['ball1=1%E2%80%AE2,2,3,4,5',
+   {en: '--ball1: x "1\\u202E2" is not an integer in 0..521',
+    de: '--ball1: x „1\\u202E2“ ist keine ganze Zahl im Bereich 0..521'}],
 ];
 
 // The values the spin edits hold, in the order of SCENE.

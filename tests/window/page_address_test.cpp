@@ -20,7 +20,7 @@ TEST(PageAddress, PercentEscapesAndPlusesAreDecoded) {
     } cases[] = {
         {"100%2C200", "100,200"}, {"%2c", ","},   {"%2B10", "+10"}, {"a+b", "a b"},
         {"%C3%BCber", "über"},    {"%0A", "\n"},  {"%zz", "%zz"},   {"%2", "%2"},
-        {"50%", "50%"},           {"%%41", "%A"}, {"", ""},
+        {"50%", "50%"},           {"%%41", "%A"}, {"", ""},         {"%2f%2F", "//"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PercentDecoded(c.text), c.decoded) << c.text;

@@ -1,0 +1,6 @@
+#include "platform/resource_limits.h"
+
+// Windows sets a process no limit on its handles or its address space that a user lowers.
+TResourceLimits RaisedResourceLimits() {
+    return {};
+}
