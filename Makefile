@@ -4,6 +4,12 @@
 	test-cross-windows test-cross-arm64 test-web web bench-web package-arm64 test-arm64 \
 	test-windows package-windows bench bench-bare fuzz footprint clean
 
+# An empty environment (`env -i`, a CI job that chroots) has no PATH, and make then finds no
+# command it starts itself, nor dpkg its helpers: there it is root's PATH on Debian.
+ifeq ($(origin PATH),undefined)
+export PATH := /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+endif
+
 JOBS ?= $(shell nproc)
 # The test presets set no job count: CTest takes it from here (or from the caller's value).
 CTEST_PARALLEL_LEVEL ?= $(JOBS)
