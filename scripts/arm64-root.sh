@@ -23,7 +23,8 @@
 # of recipe makes a new root and never reuses a stale one. Each is made in a temporary folder
 # and renamed, under a lock; a run sees the root through an overlay in a mount namespace of
 # its own, so the cached root never changes and nothing stays mounted when the run ends.
-# Needs root, util-linux's unshare and the kernel's overlay file system.
+# Needs root, util-linux's unshare and the kernel's overlay file system. Works in a chroot too,
+# where / is no mount point (see isolated below).
 set -euo pipefail
 
 cache=${SIMULATIONSFELD_ROOT_CACHE:-/var/cache/simulationsfeld}
@@ -55,13 +56,60 @@ for tool in unshare flock sha256sum; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing"
 done
 
+# The mount point that holds the folder $1, of those this process can see ("" for none).
+mount_of() {
+    awk -v path="$(realpath -- "$1")" '
+        { point = $5; gsub(/\\040/, " ", point) }
+        path == point || index(path, point == "/" ? "/" : point "/") == 1 {
+            if (length(point) > length(best)) best = point
+        }
+        END { print best }
+    ' /proc/self/mountinfo
+}
+
+# Runs "$@" in a mount namespace of its own, whose mounts reach no other namespace and are all
+# gone when its last process ends; DIR is the folder it mounts under:
+#
+#   isolated DIR COMMAND...
+#
+# unshare makes such a namespace by turning / and every mount below it private, which fails
+# where / is no mount point (in a chroot: the mount of the file system that holds / is outside
+# it, and has no name here). There the new namespace makes each mount it can see private, one
+# by one; and when DIR lies on that unnamed mount, DIR is first bound onto itself and made
+# private, so that what is mounted under it stays inside. Should that one bind reach the
+# namespace we came from (where the mount of / shares its mounts), it is undone there when the
+# command ends.
+isolated() {
+    local under=$1 status=0 bound=0
+    shift
+    if [ "$(mount_of /)" = / ]; then
+        unshare --mount --propagation private -- "$@"
+        return
+    fi
+    [ -n "$(mount_of "$under")" ] || bound=1
+    unshare --mount --propagation unchanged -- bash -euc '
+        under=$1 bound=$2
+        shift 2
+        awk "{ print \$5 }" /proc/self/mountinfo | while read -r point; do
+            mount --make-rprivate "$(printf "%b" "$point")"
+        done
+        if [ "$bound" = 1 ]; then
+            mount --bind "$under" "$under"
+            mount --make-private "$under"
+        fi
+        exec "$@"
+    ' isolated "$under" "$bound" "$@" || status=$?
+    if [ $bound = 1 ] && [ -n "$(mount_of "$under")" ]; then umount "$under"; fi
+    return $status
+}
+
 # Runs "$@" in the root $1 (the rest after it), with proc, dev, a tmpfs on /tmp and the
 # shared download folder mounted inside, in a mount namespace of its own. The downloads are
 # kept there for every root (no apt-get clean, which would empty it for all of them).
 in_root() {
     local root=$1
     shift
-    unshare --mount --propagation private -- bash -euc '
+    isolated "$root" bash -euc '
         root=$1 archives=$2
         shift 2
         mount -t proc proc "$root/proc"
@@ -143,7 +191,7 @@ run)
     mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
     # The build root read-only below, this run's own changes above, all gone at the end.
     status=0
-    unshare --mount --propagation private -- bash -euc '
+    isolated "$scratch" bash -euc '
         lower=$1 scratch=$2 qemu=$3 cwd=$4 nbinds=$5
         shift 5
         root=$scratch/root
