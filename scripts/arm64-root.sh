@@ -24,12 +24,13 @@
 # and renamed, under a lock; a run sees the root through an overlay in a mount namespace of
 # its own, so the cached root never changes and nothing stays mounted when the run ends.
 # Needs root, util-linux's unshare and the kernel's overlay file system. Works in a chroot too,
-# where / is no mount point (see isolated below).
+# where / is no mount point (scripts/mount-namespace.sh).
 set -euo pipefail
 
 cache=${SIMULATIONSFELD_ROOT_CACHE:-/var/cache/simulationsfeld}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/build-once.sh"
+. "$here/mount-namespace.sh"
 
 # What the build needs, arm64 where it is linked against, the host's own where it runs.
 build_packages=(
@@ -56,52 +57,6 @@ for tool in unshare flock sha256sum; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing"
 done
 
-# The mount point that holds the folder $1, of those this process can see ("" for none).
-mount_of() {
-    awk -v path="$(realpath -- "$1")" '
-        { point = $5; gsub(/\\040/, " ", point) }
-        path == point || index(path, point == "/" ? "/" : point "/") == 1 {
-            if (length(point) > length(best)) best = point
-        }
-        END { print best }
-    ' /proc/self/mountinfo
-}
-
-# Runs "$@" in a mount namespace of its own, whose mounts reach no other namespace and are all
-# gone when its last process ends; DIR is the folder it mounts under:
-#
-#   isolated DIR COMMAND...
-#
-# unshare makes such a namespace by turning / and every mount below it private, which fails
-# where / is no mount point (in a chroot: the mount of the file system that holds / is outside
-# it, and has no name here). There the new namespace makes each mount it can see private, one
-# by one; and when DIR lies on that unnamed mount, DIR is first bound onto itself and made
-# private, so that what is mounted under it stays inside. Should that one bind reach the
-# namespace we came from (where the mount of / shares its mounts), it is undone there when the
-# command ends.
-isolated() {
-    local under=$1 status=0 bound=0
-    shift
-    if [ "$(mount_of /)" = / ]; then
-        unshare --mount --propagation private -- "$@"
-        return
-    fi
-    [ -n "$(mount_of "$under")" ] || bound=1
-    unshare --mount --propagation unchanged -- bash -euc '
-        under=$1 bound=$2
-        shift 2
-        awk "{ print \$5 }" /proc/self/mountinfo | while read -r point; do
-            mount --make-rprivate "$(printf "%b" "$point")"
-        done
-        if [ "$bound" = 1 ]; then
-            mount --bind "$under" "$under"
-            mount --make-private "$under"
-        fi
-        exec "$@"
-    ' isolated "$under" "$bound" "$@" || status=$?
-    if [ $bound = 1 ] && [ -n "$(mount_of "$under")" ]; then umount "$under"; fi
-    return $status
-}
 
 # Runs "$@" in the root $1 (the rest after it), with proc, dev, a tmpfs on /tmp and the
 # shared download folder mounted inside, in a mount namespace of its own. The downloads are
