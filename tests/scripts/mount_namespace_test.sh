@@ -17,7 +17,10 @@ fi
 work=$(mktemp -d /var/tmp/simulationsfeld-namespace-test.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
 
-unshare --mount --propagation private -- bash -euo pipefail -c '
+# The test's own namespace is made by the helper it tests: the test runs in a chroot too.
+# shellcheck source=/dev/null
+. "$scripts/mount-namespace.sh"
+isolated "$work" bash -euo pipefail -c '
     scripts=$1 work=$2
     failures=0
     check() {
