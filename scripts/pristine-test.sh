@@ -105,7 +105,7 @@ if [ ${#stages[@]} -eq 0 ]; then
     command="cd /src && make test JOBS=$jobs"
 else
     command="cd /src && make --no-print-directory setup JOBS=$jobs && \
-scripts/test-stages.sh scripts/test-stages.list ${stages[*]}"
+JOBS=$jobs scripts/test-stages.sh scripts/test-stages.list ${stages[*]}"
 fi
 environment=()
 [ $path_set -eq 0 ] || environment=("PATH=$path")
