@@ -19,8 +19,8 @@
 # there for a look and for --again. Inside, proc, sys, dev (with its pts and shm) and a tmpfs
 # on /tmp are mounted, and the host's cache folder at its own path, so that Qt for Windows,
 # the pristine and arm64 roots and the compiler cache are the host's. All of it is mounted
-# in a mount namespace of this script's own (scripts/mount-namespace.sh): nothing stays
-# mounted when it ends. The machine's `/` is no mount point, as in a CI job that chroots.
+# in a mount namespace of this script's own (scripts/mount-namespace.sh), and the run in a
+# process namespace of its own: nothing stays mounted, and nothing runs on, when it ends. The machine's `/` is no mount point, as in a CI job that chroots.
 # The log: RUN.log.
 #
 # SIMULATIONSFELD_ROOT_CACHE chooses the cache folder (default /var/cache/simulationsfeld).
@@ -111,8 +111,11 @@ environment=()
 [ $path_set -eq 0 ] || environment=("PATH=$path")
 echo "pristine-test: env -i ${environment[*]} chroot $run sh -c '$command'; the log: $run.log"
 
+# Its own process namespace too, its proc mounted from inside it: the run sees its own
+# processes alone, as on a machine of its own (the tests look for another Orca by name), and
+# none of them outlives it.
 status=0
-isolated "$run" bash -euc '
+isolated "$run" unshare --pid --fork --kill-child -- bash -euc '
     root=$1 cache=$2
     shift 2
     mount -t proc proc "$root/proc"
