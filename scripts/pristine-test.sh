@@ -20,8 +20,8 @@
 # on /tmp are mounted, and the host's cache folder at its own path, so that Qt for Windows,
 # the pristine and arm64 roots and the compiler cache are the host's. All of it is mounted
 # in a mount namespace of this script's own (scripts/mount-namespace.sh), and the run in a
-# process namespace of its own: nothing stays mounted, and nothing runs on, when it ends. The machine's `/` is no mount point, as in a CI job that chroots.
-# The log: RUN.log.
+# process namespace of its own: nothing stays mounted, and nothing runs on, when it ends.
+# The machine's `/` is no mount point, as in a CI job that chroots. The log: RUN.log.
 #
 # SIMULATIONSFELD_ROOT_CACHE chooses the cache folder (default /var/cache/simulationsfeld).
 # Needs root, debootstrap (scripts/setup.sh test installs it) and git.
