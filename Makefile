@@ -4,12 +4,20 @@
 	test-cross-windows test-cross-arm64 test-web web bench-web package-arm64 test-arm64 \
 	test-windows package-windows bench bench-bare fuzz footprint clean
 
-JOBS ?= $(shell nproc)
+# An empty environment (`env -i`, a CI job that chroots) has no PATH, and make then finds no
+# command it starts itself, nor dpkg its helpers: there it is root's PATH on Debian.
+ifeq ($(origin PATH),undefined)
+export PATH := /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+endif
+# The PATH for $(shell ...), which make 4.3 starts with the environment it was given.
+in_path = PATH='$(PATH)'
+
+JOBS ?= $(shell $(in_path) nproc)
 # The test presets set no job count: CTest takes it from here (or from the caller's value).
 CTEST_PARALLEL_LEVEL ?= $(JOBS)
 export CTEST_PARALLEL_LEVEL
 FUZZ_SECONDS ?= 60
-VERSION := $(shell sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell $(in_path) sed -n 's/^project.Simulationsfeld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The package a package tree made, named after its compiler's target architecture (the tree
 # writes the name into package-file): a shell word for a recipe, once cpack has run.
 deb = "$$(cat build/$(1)/package-file)"
@@ -20,10 +28,10 @@ harness = PYTHONPATH=$(CURDIR)/tests$${PYTHONPATH:+:$$PYTHONPATH}
 # with the other caches of the machine, shared by every clone (paths under the tree are
 # hashed relative to it, and the folder a compiler ran in is left out of the hash), and held
 # to a size. Where that folder cannot be written (a build as a user), ccache's own is used.
-ifneq ($(shell command -v ccache 2>/dev/null),)
+ifneq ($(shell $(in_path) command -v ccache 2>/dev/null),)
 CCACHE_CACHE := $(or $(SIMULATIONSFELD_ROOT_CACHE),/var/cache/simulationsfeld)/ccache
 export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
-ifneq ($(shell mkdir -p $(CCACHE_CACHE) 2>/dev/null && test -w $(CCACHE_CACHE) && echo yes),)
+ifneq ($(shell $(in_path) mkdir -p $(CCACHE_CACHE) 2>/dev/null && test -w $(CCACHE_CACHE) && echo yes),)
 export CCACHE_DIR ?= $(CCACHE_CACHE)
 endif
 export CCACHE_BASEDIR ?= $(CURDIR)

@@ -23,12 +23,14 @@
 # of recipe makes a new root and never reuses a stale one. Each is made in a temporary folder
 # and renamed, under a lock; a run sees the root through an overlay in a mount namespace of
 # its own, so the cached root never changes and nothing stays mounted when the run ends.
-# Needs root, util-linux's unshare and the kernel's overlay file system.
+# Needs root, util-linux's unshare and the kernel's overlay file system. Works in a chroot too,
+# where / is no mount point (scripts/mount-namespace.sh).
 set -euo pipefail
 
 cache=${SIMULATIONSFELD_ROOT_CACHE:-/var/cache/simulationsfeld}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/build-once.sh"
+. "$here/mount-namespace.sh"
 
 # What the build needs, arm64 where it is linked against, the host's own where it runs.
 build_packages=(
@@ -55,13 +57,14 @@ for tool in unshare flock sha256sum; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing"
 done
 
+
 # Runs "$@" in the root $1 (the rest after it), with proc, dev, a tmpfs on /tmp and the
 # shared download folder mounted inside, in a mount namespace of its own. The downloads are
 # kept there for every root (no apt-get clean, which would empty it for all of them).
 in_root() {
     local root=$1
     shift
-    unshare --mount --propagation private -- bash -euc '
+    isolated "$root" bash -euc '
         root=$1 archives=$2
         shift 2
         mount -t proc proc "$root/proc"
@@ -143,7 +146,7 @@ run)
     mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
     # The build root read-only below, this run's own changes above, all gone at the end.
     status=0
-    unshare --mount --propagation private -- bash -euc '
+    isolated "$scratch" bash -euc '
         lower=$1 scratch=$2 qemu=$3 cwd=$4 nbinds=$5
         shift 5
         root=$scratch/root

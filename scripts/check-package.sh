@@ -9,6 +9,10 @@
 #   check-package.sh PACKAGE.deb
 set -euo pipefail
 deb=${1:?usage: check-package.sh PACKAGE.deb}
+# What man prints, col reads and grep matches is UTF-8 whatever the caller's locale (an empty
+# environment is C, where col drops every letter beyond ASCII); C.UTF-8 is there on every
+# Debian 12, without the locales package.
+export LC_ALL=C.UTF-8
 
 fail() {
     echo "check-package: FAILED: $*" >&2
@@ -67,7 +71,7 @@ grep -q '<launchable type="desktop-id">simulationsfeld.desktop</launchable>' "$m
 appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli rejects the metainfo"
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
 
-man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+man_warnings=$(MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/simulationsfeld.1.gz" 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || fail "man warns about the manual page: $man_warnings"
 echo "manual page: no warnings"
@@ -75,7 +79,7 @@ echo "manual page: no warnings"
 # German: the manual page that `man -L de` shows, and the texts of the entry and the metainfo.
 manpage_de=$root/usr/share/man/de/man1/simulationsfeld.1.gz
 [ -f "$manpage_de" ] || fail "the package has no German manual page /usr/share/man/de/man1"
-man_de=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+man_de=$(MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 "$manpage_de" 2>"$work/man-de-warnings.txt" | col -b)
 [ ! -s "$work/man-de-warnings.txt" ] ||
     fail "man warns about the German manual page: $(cat "$work/man-de-warnings.txt")"

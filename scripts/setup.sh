@@ -58,6 +58,9 @@ test_packages=(
     g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user-static googletest
     # the browser page: built with emscripten (its node runs the core tests), run in chromium
     emscripten chromium
+    # the locales a test makes for itself with localedef (WebKitGTK's German and English ones):
+    # its sources and character maps
+    locales
     # the whole program for Windows: Qt built from Debian's source package (dpkg-source from
     # the package set unpacks it, Ninja builds it, the host's Qt tools run moc, rcc and uic),
     # and the installer made with NSIS

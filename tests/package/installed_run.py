@@ -162,6 +162,10 @@ def main():
     root = Root(workdir)
     try:
         root.make()
+        # The root's mounts are this test's alone: a kill before close() leaves none behind.
+        with open(f"/proc/{os.getppid()}/mountinfo", encoding="utf-8") as mounts:
+            seen = [line.split()[4] for line in mounts if root.path in line.split()[4]]
+        check(not seen, f"the root's mounts reach the process that started the test: {seen}")
         install(root, deb)
         german_help(root)
         x11_run(root, workdir, shot_dir)
