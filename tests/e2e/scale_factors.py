@@ -17,7 +17,7 @@ import subprocess
 import sys
 import time
 
-from support.checks import check
+from support.checks import Failure, check
 from support.layout import CLIENT, FIELD, STOP
 from support.screenshots import is_red
 from support.sessions import XSession, run_script
@@ -142,17 +142,23 @@ def eight_bit(program, workdir):
 
 
 def fifteen_bit(program, workdir):
-    """On a 15-bit true-colour screen, the least Qt paints on, the program runs."""
-    folder = os.path.join(workdir, "15-bit")
-    os.makedirs(folder)
-    with XSession(folder, screen="1024x768x15") as session:
-        session.start_x()
-        session.start_program(program, ["--start"], log_name="program-15.log")
-        running = lambda s: (s.width >= CLIENT[0] and s.height >= CLIENT[1]
-                             and s.count(is_red, 0, 0, *FIELD) > 500)
-        session.wait_for("15-bit-running", running, 10)
-        session.alive()
-        session.stop(session.app)
+    """On a 15-bit true-colour screen, the least Qt paints on, the program runs: with the
+    Composite extension, which brings a 32-bit visual of its own, and without it, where the
+    screen's 15-bit visuals are all there is."""
+    for name, extension in (("15-bit", ()), ("15-bit-no-composite", ("-extension", "Composite"))):
+        folder = os.path.join(workdir, name)
+        os.makedirs(folder)
+        with XSession(folder, screen="1024x768x15") as session:
+            session.start_x(*extension)
+            try:
+                session.start_program(program, ["--start"], log_name="program.log")
+            except Failure as failure:
+                raise Failure(f"{name}: {failure}; it said {session.log_text('program.log')!r}")
+            running = lambda s: (s.width >= CLIENT[0] and s.height >= CLIENT[1]
+                                 and s.count(is_red, 0, 0, *FIELD) > 500)
+            session.wait_for(f"{name}-running", running, 10, f"the field running on {name}")
+            session.alive()
+            session.stop(session.app)
 
 
 def main():
