@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform_detail {
@@ -17,6 +18,23 @@ namespace {
 
 TScreenBox Box(const QRect& rect) {
     return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+// The screen's available area, in pixels, cut to the whole pixels that surely fit on it: Qt
+// rounds the screen's device pixels to pixels, and at a factor of 10 a window as high as
+// 768 device pixels' 77 pixels would be 770 device pixels high.
+TScreenBox AvailableArea(const QScreen& screen) {
+    const QRect area = screen.availableGeometry();
+    const double factor = screen.devicePixelRatio();
+    const auto fit = [factor](int length) {
+        if (factor == 1) {
+            return length;
+        }
+        // The fewest device pixels that Qt rounds to `length` pixels, in whole pixels.
+        const double least = std::ceil((length - 0.5) * factor);
+        return std::max(static_cast<int>(std::floor(least / factor + 1e-9)), 0);
+    };
+    return {area.left(), area.top(), fit(area.width()), fit(area.height())};
 }
 
 // The decoration the window manager has put around the client area, in pixels.
@@ -105,7 +123,7 @@ void ShowHeldToScreen(QWidget& window, const std::optional<TAskedGeometry>& aske
             const TScreenBox client{window.x(), window.y(), window.width(), window.height()};
             const TScreenBox wanted =
                 asked ? ApplyGeometry(*asked, client, Box(screen->geometry())) : client;
-            const TScreenBox held = HoldWithin(wanted, Box(screen->availableGeometry()));
+            const TScreenBox held = HoldWithin(wanted, AvailableArea(*screen));
             if (held != client) {
                 Place(window, held, true);
             }
@@ -123,10 +141,9 @@ void HoldToScreen(QWidget& window) {
     if (handle == nullptr || handle->screen() == nullptr) {
         return;
     }
-    const QRect area = handle->screen()->availableGeometry();
     const QRect frame = handle->frameGeometry();
     const QRect client = handle->geometry();
-    const TScreenBox held = HoldWithin(Box(frame), Box(area));
+    const TScreenBox held = HoldWithin(Box(frame), AvailableArea(*handle->screen()));
     if (held == Box(frame)) {
         return;
     }
