@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/echo_text.h"
 #include "platform/translation.h"
 
 namespace {
@@ -78,4 +79,31 @@ std::optional<std::string> XDisplayProblem(std::string_view named, const TXOutco
                           {display, outcome.said});
     }
     return Substitute(Translate("Display", "the X display %1 cannot be opened"), {display});
+}
+
+std::string RefusalReason(std::string_view written) {
+    const std::size_t first = written.find_first_not_of(" \n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(written.substr(first, written.find('\n', first) - first));
+}
+
+TWaylandSocket WaylandSocket(std::string_view waylandDisplay, std::string_view runtimeDir) {
+    const std::string name = waylandDisplay.empty() ? "wayland-0" : std::string(waylandDisplay);
+    TWaylandSocket socket;
+    if (name.front() == '/') {
+        socket.path = name;
+    } else if (runtimeDir.empty()) {
+        socket.problem = Translate(
+            "Display", "XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find");
+        return socket;
+    } else {
+        socket.path = std::string(runtimeDir) + "/" + name;
+    }
+    if (socket.path.size() + 1 > kSocketPathSize) {
+        socket.problem = Substitute(Translate("Display", "the Wayland socket path %1 is too long"),
+                                    {EchoText(socket.path)});
+    }
+    return socket;
 }

@@ -3,6 +3,7 @@
 // and what an attempt at an X display came to in words. The part that opens displays is
 // display.cpp.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,26 @@ struct TXOutcome {
     int depth = 0;           ///< the screen's depth in bits, when Opened
     bool paintable = false;  ///< whether the screen has a visual that Qt can paint, when Opened
 };
+
+/// The server's reason for refusing a connection, from what libxcb wrote to standard error
+/// (the reason as the server sent it): its first line, without the blank lines around it.
+std::string RefusalReason(std::string_view written);
+
+/// The longest path a Unix socket's address holds (sockaddr_un's sun_path, with the null
+/// that ends it), in bytes: 108 on Linux.
+inline constexpr std::size_t kSocketPathSize = 108;
+
+/// Where the Wayland client library looks for its compositor, and why it cannot look there.
+struct TWaylandSocket {
+    std::string path{};                    ///< the socket's path
+    std::optional<std::string> problem{};  ///< why there is no socket to connect to
+};
+
+/// The socket of `waylandDisplay` (WAYLAND_DISPLAY, "wayland-0" when empty): a path of its
+/// own when it starts with '/', else its name in `runtimeDir` (XDG_RUNTIME_DIR). A problem
+/// when the name needs a runtime folder that is not set, or when the path and its null do not
+/// fit in a socket address (kSocketPathSize bytes), which the client library then refuses.
+TWaylandSocket WaylandSocket(std::string_view waylandDisplay, std::string_view runtimeDir);
 
 /// Why the X display `named` (as the message calls it: "DISPLAY=:0" or ":0") cannot be
 /// used, after `outcome`; nothing when it can, or when that could not be found out.

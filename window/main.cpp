@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
 
     TApplication::SetDesktopFileName(kName);  // the Wayland app id: the desktop entry's name
     Application.Initialize(argc, argv);       // 2.
+    EndDisplayCheck();  // only now: Qt's own connection keeps a lone X server from resetting
     // The factor as Qt has worked it out, from the variables together and the screen's DPI.
     const double ratio = ScreenScaleFactor();
     if (const auto problem = ScreenScaleProblem(ratio, scaleFactors, ScaleSettings())) {

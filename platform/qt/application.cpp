@@ -18,11 +18,13 @@
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_string.h"
 #include "platform/qt/qt_translation.h"
+#include "platform/qt/screen_hold.h"
 #include "platform/qt/widget.h"
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> qtApplication;
     bool showingError = false;
+    std::optional<TAskedGeometry> askedGeometry;  // -geometry, for the main form
 };
 
 namespace {
@@ -101,6 +103,7 @@ void TApplication::Initialize(int& argc, char** argv) {
         // core dump: the program ends with one line and status 1 instead, as it does when
         // the display goes away later.
         platform_detail::InstallQtMessageRules(argc > 0 ? argv[0] : nullptr);
+        impl_->askedGeometry = platform_detail::TakeGeometryArguments(argc, argv);
         impl_->qtApplication = std::make_unique<GuardedApplication>(argc, argv);
         platform_detail::EndQtStart();
         platform_detail::InstallQtTranslations();  // the error box's buttons, for one
@@ -115,7 +118,7 @@ void TApplication::Run() {
     // Closing the main form ends the message loop, whatever other windows (an error box)
     // are still open. The watcher goes with the window.
     new platform_detail::EventWatcher(window, QEvent::Close, [] { QCoreApplication::quit(); });
-    window->show();
+    platform_detail::ShowHeldToScreen(*window, impl_->askedGeometry);
     QApplication::exec();
 }
 

@@ -68,14 +68,29 @@ struct TXAttempt {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+    bool abandoned = false;  // given up on: the thread closes what it opened itself
     TXOutcome outcome;
+    xcb_connection_t* connection = nullptr;  // the open connection, handed over when done
 };
 
-// Opens the X display and closes it again, in a thread of its own, so that a server which
-// never answers can be given up on: the program then ends, and the thread with it. No
-// process of its own, so nothing can outlive the program. libxcb writes a server's reason
-// for refusing the connection straight to standard error, which is taken into a pipe for the
-// attempt: the reason belongs in our one line, made safe to show.
+// The check's own connection, kept open until the program's has been made (EndDisplayCheck):
+// a server with no other client resets when its last client goes, and a connection made
+// while it resets is refused.
+xcb_connection_t* checkConnection = nullptr;
+
+void CloseCheckConnection() {
+    if (checkConnection != nullptr) {
+        xcb_disconnect(checkConnection);
+        checkConnection = nullptr;
+    }
+}
+
+// Opens the X display, in a thread of its own, so that a server which never answers can be
+// given up on: the program then ends, and the thread with it. No process of its own, so
+// nothing can outlive the program. An opened display stays open (checkConnection) until the
+// program's own connection is made. libxcb writes a server's reason for refusing the
+// connection straight to standard error, which is taken into a pipe for the attempt: the
+// reason belongs in our one line, made safe to show.
 TXOutcome OpenXDisplay(const std::string& display) {
     int channel[2];
     if (pipe2(channel, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -106,9 +121,13 @@ TXOutcome OpenXDisplay(const std::string& display) {
             if (error == 0) {
                 DescribeScreen(connection, screenNumber, result);
             }
-            xcb_disconnect(connection);
             const std::lock_guard lock(attempt->mutex);
+            if (error != 0 || attempt->abandoned) {
+                xcb_disconnect(connection);
+                connection = nullptr;
+            }
             attempt->outcome = std::move(result);
+            attempt->connection = connection;
             attempt->done = true;
             attempt->finished.notify_one();
         }).detach();
@@ -117,6 +136,10 @@ TXOutcome OpenXDisplay(const std::string& display) {
         done = attempt->finished.wait_for(lock, kXAnswerTimeout, [&] { return attempt->done; });
         if (done) {
             outcome = attempt->outcome;
+            CloseCheckConnection();  // an earlier check's
+            checkConnection = std::exchange(attempt->connection, nullptr);
+        } else {
+            attempt->abandoned = true;
         }
     } catch (const std::system_error&) {
         // no thread for the attempt
@@ -137,11 +160,7 @@ TXOutcome OpenXDisplay(const std::string& display) {
         outcome.kind = TXOutcome::Kind::NoAnswer;
         return outcome;
     }
-    // Its first line, without the blank lines around it.
-    const std::size_t first = said.find_first_not_of(" \n");
-    if (first != std::string::npos) {
-        outcome.said = said.substr(first, said.find('\n', first) - first);
-    }
+    outcome.said = RefusalReason(said);
     return outcome;
 }
 
@@ -157,25 +176,15 @@ std::optional<std::string> XReason(std::string_view displayArgument) {
 }
 
 std::optional<std::string> WaylandReason() {
-    std::string name = Environment("WAYLAND_DISPLAY");
-    if (name.empty()) {
-        name = "wayland-0";  // what the Wayland client library takes then
+    const TWaylandSocket place =
+        WaylandSocket(Environment("WAYLAND_DISPLAY"), Environment("XDG_RUNTIME_DIR"));
+    if (place.problem) {
+        return place.problem;
     }
-    std::string path = name;
-    if (name.front() != '/') {
-        const std::string runtime = Environment("XDG_RUNTIME_DIR");
-        if (runtime.empty()) {
-            return Translate(
-                "Display", "XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find");
-        }
-        path = runtime + "/" + name;
-    }
+    const std::string& path = place.path;
     sockaddr_un address{};
+    static_assert(sizeof(address.sun_path) == kSocketPathSize);
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path)) {
-        return Substitute(Translate("Display", "the Wayland socket path %1 is too long"),
-                          {EchoText(path)});
-    }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0) {
@@ -215,6 +224,10 @@ std::optional<std::string> NoDisplayReason(std::string_view platform, std::strin
     } catch (const std::bad_alloc&) {
         return std::nullopt;  // the check cannot run: Qt tries, and says what fails
     }
+}
+
+void EndDisplayCheck() {
+    CloseCheckConnection();
 }
 
 void KeepBrokenConnectionsFromKilling() {

@@ -26,5 +26,8 @@ std::optional<std::string> NoDisplayReason(std::string_view platform,
                      "the program runs in a window station without a desktop (as a service?)");
 }
 
+// No connection is kept: there is nothing to connect to.
+void EndDisplayCheck() {}
+
 // Windows has no SIGPIPE: a broken connection is an error of the write itself.
 void KeepBrokenConnectionsFromKilling() {}

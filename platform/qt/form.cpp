@@ -68,8 +68,7 @@ int TForm::MinClientHeight() const {
 }
 
 void TForm::Show() {
-    Widget(*this)->show();  // takes -geometry, when given, as the window is made
-    platform_detail::HoldToScreen(*Widget(*this));
+    platform_detail::ShowHeldToScreen(*Widget(*this), std::nullopt);
 }
 
 double TForm::ScaleFactor() const {

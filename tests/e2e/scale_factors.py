@@ -3,22 +3,24 @@
 at 1.3 the field on the screen equals, pixel for pixel, the same window after a full repaint;
 below 1 it warns and runs on; at a plain start it says nothing at all; a factor the window
 cannot be drawn at is refused in one line, with status 2; a window asked for larger than the
-screen is held to it; on an 8-bit screen it says so in one line, with status 1, and on a
-15-bit one it runs; with too few file descriptors or too little address space it says so in
-one line, with status 1, and does not call the display missing.
+screen is held to it, with or without a window manager (the geometry read from the X
+server); on an 8-bit screen it says so in one line, with status 1, and on a 15-bit one it
+runs; with too few file descriptors or too little address space it says so in one line,
+with status 1, and does not call the display missing.
 
 usage: scale_factors.py PROGRAM [SHOT_DIR]
 Only the Python standard library is used.
 """
 
 import os
+import re
 import resource
 import subprocess
 import sys
 import time
 
-from support.checks import check
-from support.layout import CLIENT, FIELD, STOP
+from support.checks import Failure, check
+from support.layout import CLIENT, FIELD, MIN_CLIENT, STOP
 from support.screenshots import is_red
 from support.sessions import XSession, run_script
 
@@ -99,18 +101,93 @@ def screen_factor_refused(session, program):
           f"2 and {expected!r}")
 
 
-def held_to_screen(session, program):
-    """-geometry far beyond the screen: the window comes up no larger than the screen, and
-    the field fills it as it follows any size."""
-    session.start_program(program, ["-geometry", "100000x100000+0+0", "--start"],
-                          log_name="program-huge.log")
-    screen = [int(n) for n in session.screen.split("x")[:2]]
-    running = lambda s: s.width >= FIELD[0] and s.count(is_red, 0, 0, *FIELD) > 500
-    shot = session.wait_for("huge", running, 10)
-    check([shot.width, shot.height] == screen,
-          f"asked for 100000 x 100000 on a {screen} screen, the window is "
-          f"{shot.width} x {shot.height}")
-    session.stop(session.app)
+def x_geometry(session, wid):
+    """The window's client area as the X server has it: left, top, width, height."""
+    out = subprocess.run(["xwininfo", "-id", wid], env=session.env, capture_output=True,
+                         text=True, timeout=20, check=True).stdout
+    field = lambda name: int(re.search(rf"{name}:\s*(-?\d+)", out)[1])
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+            field("Height"))
+
+
+def x_cardinals(session, wid, name):
+    """A window's (or with wid None, the root's) CARDINAL property, as numbers; () when unset."""
+    out = subprocess.run(["xprop", *(["-id", wid] if wid else ["-root"]), name], env=session.env,
+                         capture_output=True, text=True, timeout=20, check=True).stdout
+    return tuple(int(n) for n in re.findall(r"\d+", out.split("=", 1)[1])) if "=" in out else ()
+
+
+def frame_and_area(session):
+    """The window's frame (the client area with the window manager's _NET_FRAME_EXTENTS) and
+    the screen's available area (_NET_WORKAREA, else the screen), as left, top, right, bottom."""
+    left, top, width, height = x_geometry(session, session.wid)
+    extents = x_cardinals(session, session.wid, "_NET_FRAME_EXTENTS") or (0, 0, 0, 0)
+    frame = (left - extents[0], top - extents[2], left + width + extents[1],
+             top + height + extents[3])
+    work = x_cardinals(session, None, "_NET_WORKAREA")[:4]
+    if not work:
+        work = (0, 0, *(int(n) for n in session.screen.split("x")[:2]))
+    area = (work[0], work[1], work[0] + work[2], work[1] + work[3])
+    return frame, area, (left, top, width, height)
+
+
+def held_frame(session, what, timeout=5):
+    """Waits until the window's whole frame lies in the screen's available area (a window
+    manager frames it a moment after it is shown); fails with where it lies."""
+    deadline = time.monotonic() + timeout
+    while True:
+        frame, area, client = frame_and_area(session)
+        inside = (area[0] <= frame[0] and area[1] <= frame[1] and frame[2] <= area[2]
+                  and frame[3] <= area[3])
+        if inside:
+            return frame, area, client
+        check(time.monotonic() < deadline,
+              f"{what}: the window's frame {frame} (left, top, right, bottom) is not inside "
+              f"the screen's area {area}; its client area is {client}")
+        time.sleep(0.1)
+
+
+def held_to_screen(program, workdir):
+    """A window held to its screen, as the X server has it: -geometry far beyond a screen
+    with no window manager gives a window of the screen's size, or within it at a factor that
+    does not divide it; under openbox at 1.5 and 2
+    the whole frame lies on the screen, and so does Stop wherever the window's minimum size
+    fits; at 2 it does not (438 pixels high, 876 on a screen of 800), and the window is cut to
+    the screen's height instead."""
+    for factor in (1, 10):  # at 10 the screen's 768 device pixels are 76.8 pixels
+        folder = os.path.join(workdir, f"no-wm-{factor}")
+        os.makedirs(folder)
+        with XSession(folder, screen="1024x768x24") as session:
+            session.start_x()
+            env = dict(session.env, QT_SCALE_FACTOR=str(factor))
+            session.start_program(program, ["-geometry", "100000x100000+0+0", "--start"],
+                                  env=env)
+            what = f"-geometry 100000x100000+0+0 at {factor}, no window manager"
+            frame, area, client = held_frame(session, what)
+            check(factor != 1 or client == (0, 0, 1024, 768),
+                  f"{what}: on a 1024 x 768 screen the window is {client}")
+            session.alive()
+    for factor in (1.5, 2):
+        folder = os.path.join(workdir, f"openbox-{factor}")
+        os.makedirs(folder)
+        with XSession(folder, screen="1280x800x24") as session:
+            session.start_x()
+            session.start_openbox()
+            env = dict(session.env, QT_SCALE_FACTOR=str(factor))
+            session.start_program(program, env=env)
+            frame, area, client = held_frame(session, f"openbox at {factor}")
+            left, top, width, height = client
+            if MIN_CLIENT[1] * factor + (frame[3] - frame[1] - height) <= area[3] - area[1]:
+                stop = (left + round(STOP[0] * factor), top + round(STOP[1] * factor))
+                check(frame[0] <= stop[0] < left + width and frame[1] <= stop[1] < top + height,
+                      f"openbox at {factor}: Stop's middle {stop} lies outside the window's "
+                      f"client area {client} on the screen")
+            else:
+                # as high as the area, but for a pixel or two that the factor rounds away
+                check(area[3] - area[1] - (frame[3] - frame[1]) <= 2 * factor,
+                      f"openbox at {factor}: a window whose minimum size does not fit the "
+                      f"screen's area {area} is not as high as the area: {frame}")
+            session.alive()
 
 
 def few_descriptors(session, program):
@@ -173,17 +250,23 @@ def eight_bit(program, workdir):
 
 
 def fifteen_bit(program, workdir):
-    """On a 15-bit true-colour screen, the least Qt paints on, the program runs."""
-    folder = os.path.join(workdir, "15-bit")
-    os.makedirs(folder)
-    with XSession(folder, screen="1024x768x15") as session:
-        session.start_x()
-        session.start_program(program, ["--start"], log_name="program-15.log")
-        running = lambda s: (s.width >= CLIENT[0] and s.height >= CLIENT[1]
-                             and s.count(is_red, 0, 0, *FIELD) > 500)
-        session.wait_for("15-bit-running", running, 10)
-        session.alive()
-        session.stop(session.app)
+    """On a 15-bit true-colour screen, the least Qt paints on, the program runs: with the
+    Composite extension, which brings a 32-bit visual of its own, and without it, where the
+    screen's 15-bit visuals are all there is."""
+    for name, extension in (("15-bit", ()), ("15-bit-no-composite", ("-extension", "Composite"))):
+        folder = os.path.join(workdir, name)
+        os.makedirs(folder)
+        with XSession(folder, screen="1024x768x15") as session:
+            session.start_x(*extension)
+            try:
+                session.start_program(program, ["--start"], log_name="program.log")
+            except Failure as failure:
+                raise Failure(f"{name}: {failure}; it said {session.log_text('program.log')!r}")
+            running = lambda s: (s.width >= CLIENT[0] and s.height >= CLIENT[1]
+                                 and s.count(is_red, 0, 0, *FIELD) > 500)
+            session.wait_for(f"{name}-running", running, 10, f"the field running on {name}")
+            session.alive()
+            session.stop(session.app)
 
 
 def main():
@@ -198,13 +281,13 @@ def main():
         below_one(session, program)
         quiet_start(session, program)
         screen_factor_refused(session, program)
-        held_to_screen(session, program)
+        held_to_screen(program, session.workdir)
         few_descriptors(session, program)
         eight_bit(program, session.workdir)
         fifteen_bit(program, session.workdir)
 
     logs = ("xvfb.log", "program-1.1.log", "program-1.3.log", "program-0.9.log",
-            "program-plain.log", "program-huge.log")
+            "program-plain.log")
     return run_script("scale factor run", XSession, body, logs,
                       sys.argv[2] if len(sys.argv) == 3 else None)
 

@@ -83,6 +83,60 @@ TEST(XDisplayProblem, NamesTheCauseOrNothingWhenTheDisplayWorksOrCouldNotBeCheck
     }
 }
 
+TEST(RefusalReason, IsTheFirstLineOfWhatTheServerSaidWithoutTheBlankLinesAroundIt) {
+    struct Case {
+        const char* written;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Authorization required, but no authorization protocol specified\n",
+         "Authorization required, but no authorization protocol specified"},
+        {"\n\nNo protocol specified\n\n", "No protocol specified"},
+        {" \n \nMaximum number of clients reached\nsecond line\n",
+         "Maximum number of clients reached"},
+        {"no end of line", "no end of line"},
+        {"\n \n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusalReason(c.written), c.reason) << testing::PrintToString(c.written);
+    }
+}
+
+TEST(WaylandSocket, IsTheNameInTheRuntimeFolderAndTooLongWhenItsNullDoesNotFit) {
+    // A socket address holds 108 bytes: a path of 107 and its null fit, one of 108 does not.
+    const std::string runtime = "/" + std::string(99, 'r');  // 100 bytes, with "/" 101
+    const std::string path107 = "/" + std::string(106, 'p');
+    const std::string path108 = "/" + std::string(107, 'p');
+    const std::string tooLong = "too long";
+    struct Case {
+        std::string display;
+        std::string runtime;
+        std::string path;
+        std::string problem;  // empty: none
+    };
+    const Case cases[] = {
+        {"", "/run/user/1000", "/run/user/1000/wayland-0", ""},
+        {"wayland-1", "/run/user/1000", "/run/user/1000/wayland-1", ""},
+        {"/tmp/w", "", "/tmp/w", ""},
+        {"wayland-1", "", "",
+         "XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find"},
+        {"waylan", runtime, runtime + "/waylan", ""},
+        {"wayland", runtime, runtime + "/wayland", tooLong},
+        {path107, runtime, path107, ""},
+        {path108, runtime, path108, tooLong},
+    };
+    for (const Case& c : cases) {
+        const TWaylandSocket socket = WaylandSocket(c.display, c.runtime);
+        SCOPED_TRACE(c.path.size());
+        EXPECT_EQ(socket.path, c.path);
+        EXPECT_EQ(socket.problem.value_or(""),
+                  c.problem == tooLong
+                      ? "the Wayland socket path " + EchoText(c.path) + " is too long"
+                      : c.problem);
+    }
+}
+
 TEST(ScaleFactorProblem, RefusesWhatQtCannotDrawTheWindowAtAndNamesTheValueAsGiven) {
     // The window's own size: its longer side, 675, reaches 32767 device pixels at 48.5.
     const TScaleFactorRange range = DrawableScaleFactors(675, 465);

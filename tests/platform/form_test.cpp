@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/button.h"
@@ -18,6 +20,8 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/qt/event_watcher.h"
+#include "platform/qt/screen_hold.h"
 #include "platform/qt/widget.h"
 #include "platform/spin_edit.h"
 #include "platform/window_area.h"
@@ -110,6 +114,89 @@ TEST(Form, IsHeldToTheScreenItsSizeOrPositionWouldLeave) {
     EXPECT_TRUE(screen.contains(platform_qt::Widget(form)->frameGeometry()));
     EXPECT_EQ(form.MinClientWidth(), 337);
     EXPECT_LE(form.MinClientHeight(), screen.height());
+
+    // So is the size -geometry asks for, before the window is shown at all.
+    TForm asked;
+    asked.SetClientSize(675, 465);
+    QWidget& window = *platform_qt::Widget(asked);
+    int resizes = 0;
+    QSize largest;
+    const platform_detail::EventWatcher watcher(&window, QEvent::Resize, [&] {
+        ++resizes;
+        largest = largest.expandedTo(window.size());
+    });
+    platform_detail::ShowHeldToScreen(window, ParseGeometry("100000x100000-0-0"));
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry(), screen);
+    EXPECT_GT(resizes, 0);
+    EXPECT_LE(largest.width(), screen.width());
+    EXPECT_LE(largest.height(), screen.height());
+}
+
+TEST(Form, TakesTheGeometryOptionOutOfQtsHandsAndAppliesItAsXDoes) {
+    using G = TAskedGeometry;
+    struct Parsed {
+        const char* text;
+        std::optional<G> asked;
+    };
+    const Parsed parsed[] = {
+        {"100000x100000+0+0", G{100000, 100000, 0, 0, false, false}},
+        {"=640X480", G{640, 480, {}, {}, false, false}},
+        {"+10-20", G{{}, {}, 10, 20, false, true}},
+        {"300x200-0+5", G{300, 200, 0, 5, true, false}},
+        {"99999999999999x1", G{2147483647, 1, {}, {}, false, false}},
+        {"", std::nullopt},
+        {"640", std::nullopt},
+        {"640x", std::nullopt},
+        {"x480", std::nullopt},
+        {"640x480+10", std::nullopt},
+        {"640x480+10+20junk", std::nullopt},
+        {"-640x480", std::nullopt},
+    };
+    for (const Parsed& c : parsed) {
+        EXPECT_EQ(ParseGeometry(c.text), c.asked) << c.text;
+    }
+
+    // Offsets count from the edge they name, the size is the client area's.
+    const TScreenBox screen{0, 0, 1024, 768};
+    const TScreenBox client{196, 111, 675, 465};
+    struct Applied {
+        const char* text;
+        TScreenBox box;
+    };
+    const Applied applied[] = {
+        {"640x480", {196, 111, 640, 480}},
+        {"+0+0", {0, 0, 675, 465}},
+        {"-0-0", {349, 303, 675, 465}},
+        {"100x50-10-20", {914, 698, 100, 50}},
+        {"2147483647x2147483647-2147483647-2147483647",
+         {-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647}},
+    };
+    for (const Applied& c : applied) {
+        EXPECT_EQ(ApplyGeometry(*ParseGeometry(c.text), client, screen), c.box) << c.text;
+    }
+
+    // Qt never sees them: it would apply them to the window as it shows it, past the hold.
+    std::string words[] = {"simulationsfeld",  "-geometry",   "1x1",      "--start",
+                           "--geometry",       "640x480+0+0", "-style",   "fusion",
+                           "-qwindowgeometry", "nonsense",    "-geometry"};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    EXPECT_EQ(platform_detail::TakeGeometryArguments(argc, argv.data()), std::nullopt);
+    EXPECT_EQ(
+        std::vector<std::string>(argv.data(), argv.data() + argc),
+        (std::vector<std::string>{"simulationsfeld", "--start", "-style", "fusion", "-geometry"}));
+    EXPECT_EQ(argv[static_cast<std::size_t>(argc)], nullptr);
+    argc = 3;
+    argv[1] = words[4].data();
+    argv[2] = words[5].data();
+    EXPECT_EQ(platform_detail::TakeGeometryArguments(argc, argv.data()),
+              (G{640, 480, 0, 0, false, false}));
+    EXPECT_EQ(argc, 1);
 }
 
 TEST(Form, AlignedControlsFollowTheClientArea) {

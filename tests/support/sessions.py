@@ -148,10 +148,12 @@ class XSession(Session):
         self.wid = None  # the program's window
         self.shots = {}  # the last screenshot of each step, by name
 
-    def start_x(self, *extra_args):
+    def start_x(self, *extra_args, reset=False):
         """Starts Xvfb on a free display (in the range of SIMULATIONSFELD_TEST_DISPLAYS, when
-        set); sets DISPLAY in env and returns it."""
+        set); sets DISPLAY in env and returns it. With reset, the server resets whenever its
+        last client goes, as a kiosk's does (X's default); else it keeps its state."""
         displays = os.environ.get(DISPLAYS_VARIABLE, "")
+        extra_args = (*extra_args, *(() if reset else ("-noreset",)))
         if not displays.strip():
             number = self._start_xvfb(None, extra_args)
         else:
@@ -173,7 +175,7 @@ class XSession(Session):
         self.xvfb = self.spawn(
             ["Xvfb", *([f":{number}"] if number is not None else []),
              "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96",
-             "-nolisten", "tcp", "-noreset", *extra_args],
+             "-nolisten", "tcp", *extra_args],
             "xvfb.log",
             pass_fds=(write_end,),
         )
