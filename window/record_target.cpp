@@ -1,7 +1,7 @@
 #include "window/record_target.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +40,8 @@ std::optional<int> NamedDescriptor(std::string_view path) {
     if (path == "/dev/stderr") {
         return 2;
     }
-    for (const std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    for (const std::string_view folder :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
         if (path.starts_with(folder) && path.size() > folder.size()) {
             const std::string_view number = path.substr(folder.size());
             int descriptor = -1;
@@ -59,8 +60,8 @@ bool IsSystemFileSystem(std::uint32_t type) {
     // From linux/magic.h: proc, sysfs, debugfs, securityfs, tracefs, cgroup, cgroup2,
     // configfs, bpf, efivarfs, pstore, selinuxfs.
     constexpr std::uint32_t kTypes[] = {0x9fa0,     0x62656572, 0x64626720, 0x73636673,
-                               0x74726163, 0x27e0eb,   0x63677270, 0x62656570,
-                               0xcafe4a11, 0xde5e81e4, 0x6165676C, 0xf97cff8c};
+                                        0x74726163, 0x27e0eb,   0x63677270, 0x62656570,
+                                        0xcafe4a11, 0xde5e81e4, 0x6165676C, 0xf97cff8c};
     for (const std::uint32_t known : kTypes) {
         if (type == known) {
             return true;
@@ -105,8 +106,8 @@ TWindowsName WindowsDeviceName(std::string_view path) {
             return TWindowsName::Device;
         }
     }
-    if (name.size() == 4 && (SameLetters(name.substr(0, 3), "com") ||
-                             SameLetters(name.substr(0, 3), "lpt"))) {
+    if (name.size() == 4 &&
+        (SameLetters(name.substr(0, 3), "com") || SameLetters(name.substr(0, 3), "lpt"))) {
         if (name[3] >= '1' && name[3] <= '9') {
             return TWindowsName::Device;
         }

@@ -33,8 +33,8 @@ int StreamRefusal(TNodeKind kind, unsigned major, unsigned minor);
 /// leads to.
 std::optional<int> NamedDescriptor(std::string_view path);
 
-/// Whether a file system type (statfs's f_type, as 32 bits) is one of the system's own, whose files are
-/// the kernel's state and hold no data (proc, sysfs, debugfs, ...).
+/// Whether a file system type (statfs's f_type, as 32 bits) is one of the system's own, whose files
+/// are the kernel's state and hold no data (proc, sysfs, debugfs, ...).
 bool IsSystemFileSystem(std::uint32_t type);
 
 /// What a Windows path's last part is as a device name: CON, PRN, AUX, COM1-9 and LPT1-9 in
