@@ -162,7 +162,7 @@ int OpenRecordStream(TRecordFile& file) {
     const std::string node = "/proc/self/fd/" + std::to_string(file.found);
     int handle = open(node.c_str(), flags);
     if (handle < 0 && errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
-        handle = open(file.path.c_str(), flags | O_NOFOLLOW);  // no /proc: the name itself
+        handle = open(file.path.c_str(), flags);  // no /proc: the name, checked below
     }
     if (handle < 0) {
         return errno;
