@@ -173,23 +173,22 @@ def record_names(folder):
         ("record to /proc/self/mem", ["--record", "/proc/self/mem"], {}, 2, "",
          usage + "cannot write /proc/self/mem: it is one of the system's own files (/proc, "
          "/sys), which hold no data"),
-        ("record to /dev/full", ["--record", "/dev/full"], {}, 2, "",
-         usage + "cannot write /dev/full: it is a device"),
-        ("German record to /dev/zero", ["--record", "/dev/zero"], german, 2, "",
-         usage + "/dev/zero kann nicht geschrieben werden: das ist ein Gerät"),
         ("record name too long", ["--record", "x" * 300], {}, 2, "",
          usage + "cannot write " + "x" * 60 + "\u2026: the name is too long"),
         ("record name not UTF-8", ["--record", "/no/such/lat\udce9.csv"], {}, 2, "",
          usage + "cannot write /no/such/lat\\xE9.csv: the folder does not exist"),
         ("record to a FIFO with no reader", ["--record", "run.fifo"], {}, 1, "", no_display),
         ("record to /dev/stdout", ["--record", "/dev/stdout"], {}, 1, "", no_display),
-        ("record to /dev/null", ["--record", "/dev/null"], {}, 1, "", no_display),
     ]
+    # Nodes of the test's own, never the machine's: of numbers no driver has, and of the
+    # null, zero and full devices' numbers, which nothing a program does to them can harm.
     try:
-        os.mknod(os.path.join(folder, "disk"), 0o600 | stat.S_IFBLK,
-                 os.makedev(free_major("Block"), 0))
-        os.mknod(os.path.join(folder, "device"), 0o600 | stat.S_IFCHR,
-                 os.makedev(free_major("Character"), 0))
+        for name, kind, major, minor in (("disk", stat.S_IFBLK, free_major("Block"), 0),
+                                         ("device", stat.S_IFCHR, free_major("Character"), 0),
+                                         ("null", stat.S_IFCHR, 1, 3),
+                                         ("zero", stat.S_IFCHR, 1, 5),
+                                         ("full", stat.S_IFCHR, 1, 7)):
+            os.mknod(os.path.join(folder, name), 0o600 | kind, os.makedev(major, minor))
     except PermissionError:
         print("without root: no device node of the test's own, its cases left out")
         return cases
@@ -201,6 +200,11 @@ def record_names(folder):
          usage + "cannot write to-disk.csv: it is a disk (a block device)"),
         ("record to a device", ["--record", "device"], {}, 2, "",
          usage + "cannot write device: it is a device"),
+        ("record to a full device", ["--record", "full"], {}, 2, "",
+         usage + "cannot write full: it is a device"),
+        ("German record to a zero device", ["--record", "zero"], german, 2, "",
+         usage + "zero kann nicht geschrieben werden: das ist ein Gerät"),
+        ("record to a null device", ["--record", "null"], {}, 1, "", no_display),
     ]
 
 

@@ -320,15 +320,16 @@ TEST(RunRecord, CheckAtStartUp) {
     fs::create_symlink(kept, folder.path / "link.csv");
     const fs::path fifo = folder.path / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
     const struct {
         std::string path;
         const char* problem;  // a part of the message, or nullptr when it can be written
     } cases[] = {
         {(folder.path / "new.csv").string(), nullptr},
-        {kept.string(), nullptr},                        // the record goes to run-2.csv
-        {(folder.path / "link.csv").string(), nullptr},  // to link-2.csv
-        {"/dev/null", nullptr},
-        {"/dev/stdout", nullptr},  // whatever it is: a pipe, a terminal, a file
+        {kept.string(), nullptr},                                   // the record goes to run-2.csv
+        {(folder.path / "link.csv").string(), nullptr},             // to link-2.csv
+        {"/proc/self/fd/" + std::to_string(pipeEnds[1]), nullptr},  // the program's own
         {fifo.string(), nullptr},  // looked at, not opened: it has no reader
         {"", "empty"},
         {(folder.path / "missing" / "run.csv").string(), "the folder does not exist"},
@@ -337,7 +338,6 @@ TEST(RunRecord, CheckAtStartUp) {
         {(folder.path / "dangling.csv").string(), "a symbolic link to nothing"},
         {"/proc/self/mem", "the system's own files"},
         {"/proc/self/run.csv", "the system's own files"},
-        {"/dev/full", "it is a device"},
         {"/dev/fd/999", "that descriptor is not open"},
         {(folder.path / std::string(300, 'a')).string(), "the name is too long"},
     };
@@ -356,36 +356,56 @@ TEST(RunRecord, CheckAtStartUp) {
             EXPECT_EQ(problem->find("-2"), std::string::npos) << *problem;  // no series
         }
     }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
     // The check leaves nothing behind and touches nothing there.
     EXPECT_EQ(Entries(folder.path), 4u);
     EXPECT_EQ(Contents(kept), "a class's data");
 }
 
-// Device nodes of the test's own, of numbers no driver has: refused for what they are, and
-// never opened (a node of a driver might do something when opened).
-TEST(RunRecord, DevicesAreRefusedForWhatTheyAre) {
+// Device nodes of the test's own, never the machine's: of numbers no driver has (refused for
+// what they are, and never opened: a driver's node might do something when opened), and of
+// the null and the full device's numbers, which nothing a program does to them can harm.
+TEST(RunRecord, DevicesAreTakenOrRefusedForWhatTheyAre) {
     TempFolder folder;
-    const fs::path disk = folder.path / "disk";
-    const fs::path device = folder.path / "device";
-    if (mknod(disk.c_str(), S_IFBLK | 0600, makedev(FreeMajor("Block"), 0)) != 0 ||
-        mknod(device.c_str(), S_IFCHR | 0600, makedev(FreeMajor("Character"), 0)) != 0) {
-        GTEST_SKIP() << "no device node can be made here (needs root)";
-    }
-    fs::create_symlink(disk, folder.path / "to-disk.csv");
     const struct {
-        fs::path path;
-        const char* problem;
+        const char* name;
+        mode_t kind;
+        unsigned major, minor;
+    } nodes[] = {
+        {"disk", S_IFBLK, FreeMajor("Block"), 0},
+        {"device", S_IFCHR, FreeMajor("Character"), 0},
+        {"full", S_IFCHR, 1, 7},
+        {"null", S_IFCHR, 1, 3},
+    };
+    for (const auto& node : nodes) {
+        if (mknod((folder.path / node.name).c_str(), node.kind | 0600,
+                  makedev(node.major, node.minor)) != 0) {
+            GTEST_SKIP() << "no device node can be made here (needs root)";
+        }
+    }
+    fs::create_symlink(folder.path / "disk", folder.path / "to-disk.csv");
+    const struct {
+        const char* name;
+        const char* problem;  // a part of the message, or nullptr when it is taken
     } cases[] = {
-        {disk, "it is a disk (a block device)"},
-        {folder.path / "to-disk.csv", "it is a disk (a block device)"},
-        {device, "it is a device"},
+        {"disk", "it is a disk (a block device)"},
+        {"to-disk.csv", "it is a disk (a block device)"},
+        {"device", "it is a device"},
+        {"full", "it is a device"},
+        {"null", nullptr},
     };
     for (const auto& c : cases) {
-        const std::optional<std::string> problem = TRunRecord::Check(c.path.string());
-        ASSERT_TRUE(problem) << c.path;
-        EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+        const std::optional<std::string> problem =
+            TRunRecord::Check((folder.path / c.name).string());
+        if (c.problem == nullptr) {
+            EXPECT_FALSE(problem) << c.name << ": " << *problem;
+        } else {
+            ASSERT_TRUE(problem) << c.name;
+            EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+        }
     }
-    EXPECT_EQ(Entries(folder.path), 3u);
+    EXPECT_EQ(Entries(folder.path), 5u);
 }
 
 TEST(RunRecord, AReadOnlyFileSystemIsNamed) {
