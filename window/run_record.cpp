@@ -283,6 +283,7 @@ void TRunRecord::Finish() {
     End();
     watch_.reset();
     writer_.reset();  // waits at most its exit wait
+    said_ = 0;        // a later writer counts its records from 1 again
 }
 
 void RecordRuns(TSimulationForm& form, TRunRecord& record) {
