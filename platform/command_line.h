@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ public:
 
     /// Whether the option was given.
     bool IsSet(std::string_view name) const;
+    /// How often the option was given.
+    std::size_t Count(std::string_view name) const;
     /// The option's value, the last one when it was given more than once; empty if unset.
     std::string Value(std::string_view name) const;
 

@@ -322,6 +322,82 @@
         <source>The record %1 stopped after tick %2 (%3): it holds the rows up to that tick, and no more. The run goes on.</source>
         <translation>Die Aufzeichnung %1 endet nach Takt %2 (%3): Sie enthält die Zeilen bis zu diesem Takt und keine weiteren. Der Lauf geht weiter.</translation>
     </message>
+    <message>
+        <source>give it once: one file takes every run</source>
+        <translation>nur einmal angeben: eine Datei nimmt jeden Lauf auf</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>der Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>the path has too many symbolic links, or a loop of them</source>
+        <translation>der Pfad hat zu viele symbolische Verknüpfungen oder eine Schleife daraus</translation>
+    </message>
+    <message>
+        <source>the device is not there</source>
+        <translation>das Gerät ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>too many files are open</source>
+        <translation>zu viele Dateien sind geöffnet</translation>
+    </message>
+    <message>
+        <source>it is in use</source>
+        <translation>sie ist gerade in Gebrauch</translation>
+    </message>
+    <message>
+        <source>it is a program that is running</source>
+        <translation>das ist ein laufendes Programm</translation>
+    </message>
+    <message>
+        <source>the name is not allowed there</source>
+        <translation>der Name ist dort nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>its reader has gone</source>
+        <translation>ihr Leser ist fort</translation>
+    </message>
+    <message>
+        <source>that descriptor is not open</source>
+        <translation>dieser Deskriptor ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>there is too little memory</source>
+        <translation>der Speicher reicht nicht</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to nothing</source>
+        <translation>das ist eine symbolische Verknüpfung ins Leere</translation>
+    </message>
+    <message>
+        <source>it is a disk (a block device)</source>
+        <translation>das ist ein Datenträger (ein Blockgerät)</translation>
+    </message>
+    <message>
+        <source>it is a device</source>
+        <translation>das ist ein Gerät</translation>
+    </message>
+    <message>
+        <source>it is a socket</source>
+        <translation>das ist ein Socket</translation>
+    </message>
+    <message>
+        <source>it is one of the system&apos;s own files (/proc, /sys), which hold no data</source>
+        <translation>das ist eine der Dateien des Systems selbst (/proc, /sys), die keine Daten aufnehmen</translation>
+    </message>
+    <message>
+        <source>it is not read as fast as the rows come</source>
+        <translation>niemand liest sie so schnell, wie die Zeilen kommen</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a stream</source>
+        <translation>das ist weder eine Datei noch ein Datenstrom</translation>
+    </message>
+    <message>
+        <source>the system&apos;s error %1</source>
+        <translation>Fehler %1 des Systems</translation>
+    </message>
 </context>
 <context>
     <name>SimulationForm</name>

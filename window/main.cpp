@@ -100,6 +100,7 @@ int main(int argc, char* argv[]) {
         Application.Post([] { SimulationForm->StartButton.Click(); });
     }
     Application.Run();       // 4. Until the window is closed.
+    record.Finish();         // the last rows out, while the message loop's objects exist
     Application.Finalize();  // 5. The window and its controls go.
     return 0;
     // 6. The core's module end: the ball set is destroyed after main returns.

@@ -56,6 +56,10 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
         *values = read;
     }
     options.start = commandLine.IsSet("start");
+    if (commandLine.Count("record") > 1) {
+        // Which one was meant cannot be known: neither is taken.
+        return "--record: " + Translate("Record", "give it once: one file takes every run");
+    }
     if (commandLine.IsSet("record")) {
         options.record = commandLine.Value("record");
         if (auto error = TRunRecord::Check(options.record)) {

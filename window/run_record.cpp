@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -10,7 +9,9 @@
 #include "core/ball.h"
 #include "platform/application.h"
 #include "platform/echo_text.h"
+#include "platform/timer.h"
 #include "platform/translation.h"
+#include "window/record_target.h"
 #include "window/simulation_form.h"
 
 std::string RecordPath(const std::string& path, std::uint32_t number) {
@@ -27,7 +28,8 @@ std::string RecordPath(const std::string& path, std::uint32_t number) {
     return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
 
-// The same words for a system's error numbers on every system the record is written on.
+// The same words for a system's error numbers on every system the record is written on, and
+// for the record's own reasons.
 std::string RecordErrorReason(int error) {
     switch (error) {
         case ENOSPC:
@@ -51,15 +53,58 @@ std::string RecordErrorReason(int error) {
             return Translate("Record", "it is a folder");
         case EIO:
             return Translate("Record", "the device reported an error");
+        case ENAMETOOLONG:
+            return Translate("Record", "the name is too long");
+#ifdef ELOOP
+        case ELOOP:
+            return Translate("Record", "the path has too many symbolic links, or a loop of them");
+#endif
+        case ENXIO:
+        case ENODEV:
+            return Translate("Record", "the device is not there");
+        case EMFILE:
+        case ENFILE:
+            return Translate("Record", "too many files are open");
+        case EBUSY:
+            return Translate("Record", "it is in use");
+#ifdef ETXTBSY
+        case ETXTBSY:
+            return Translate("Record", "it is a program that is running");
+#endif
+        case EINVAL:
+            return Translate("Record", "the name is not allowed there");
+        case EPIPE:
+            return Translate("Record", "its reader has gone");
+        case EBADF:
+            return Translate("Record", "that descriptor is not open");
+        case ENOMEM:
+            return Translate("Record", "there is too little memory");
+        case kRecordBrokenLink:
+            return Translate("Record", "it is a symbolic link to nothing");
+        case kRecordBlockDevice:
+            return Translate("Record", "it is a disk (a block device)");
+        case kRecordDevice:
+            return Translate("Record", "it is a device");
+        case kRecordSocket:
+            return Translate("Record", "it is a socket");
+        case kRecordSystemFile:
+            return Translate("Record",
+                             "it is one of the system's own files (/proc, /sys), "
+                             "which hold no data");
+        case kRecordNotRead:
+            return Translate("Record", "it is not read as fast as the rows come");
+        case kRecordNoFile:
+            return Translate("Record", "it is neither a file nor a stream");
         default:
-            return std::strerror(error);
+            return Substitute(Translate("Record", "the system's error %1"),
+                              {std::to_string(error)});
     }
 }
 
 namespace {
 
 // Opens the first free name of the series from `number` on; `number` is left at the one
-// opened. A device or a pipe takes every record.
+// opened. A stream takes every record.
 TRecordOpen OpenNext(const std::string& path, std::uint32_t& number, TRecordFile& file,
                      std::string& opened, int& error) {
     for (;; ++number) {
@@ -71,12 +116,30 @@ TRecordOpen OpenNext(const std::string& path, std::uint32_t& number, TRecordFile
     }
 }
 
+std::string NotRecorded(const std::string& path, int error) {
+    return Substitute(Translate("Record", "The run is not recorded: %1 cannot be written (%2)."),
+                      {path, RecordErrorReason(error)});
+}
+
+// The message of a record that stopped with `chunks` whole, the first the header and tick 0.
+std::string Stopped(const std::string& path, std::uint64_t chunks, int error) {
+    if (chunks == 0) {
+        return NotRecorded(path, error);
+    }
+    return Substitute(
+        Translate("Record",
+                  "The record %1 stopped after tick %2 (%3): it holds the rows "
+                  "up to that tick, and no more. The run goes on."),
+        {path, LocaleInteger(static_cast<long long>(chunks - 1)), RecordErrorReason(error)});
+}
+
 }  // namespace
 
-std::optional<std::string> TRunRecord::Check(const std::string& path) {
-    if (path.empty()) {
+std::optional<std::string> TRunRecord::Check(const std::string& given) {
+    if (given.empty()) {
         return "--record: " + Translate("Record", "the file name is empty");
     }
+    const std::string path = RecordNameAsRead(given);
     std::uint32_t number = 1;
     TRecordFile file;
     std::string opened;
@@ -86,15 +149,22 @@ std::optional<std::string> TRunRecord::Check(const std::string& path) {
         return "--record: " + Substitute(Translate("Record", "cannot write %1: %2"),
                                          {EchoText(opened), RecordErrorReason(error)});
     }
-    CloseRecordFile(file);
     if (result == TRecordOpen::Created) {
-        RemoveRecordFile(opened);
+        RemoveRecordFile(file);
+    } else {
+        CloseRecordFile(file);
     }
     return std::nullopt;
 }
 
+TRunRecord::TRunRecord(std::size_t bound) : bound_(bound) {}
+
 TRunRecord::~TRunRecord() {
-    End();
+    Finish();
+}
+
+void TRunRecord::SetPath(const std::string& path) {
+    path_ = path.empty() ? path : RecordNameAsRead(path);
 }
 
 void TRunRecord::Begin(const TBall& ball1, const TBall& ball2) {
@@ -102,20 +172,30 @@ void TRunRecord::Begin(const TBall& ball1, const TBall& ball2) {
         return;
     }
     End();
+    Collect();  // the record before's failure is said before this one begins
     int error = 0;
     std::uint32_t number = stream_ ? 1 : next_;
-    const TRecordOpen result = OpenNext(path_, number, file_, current_, error);
+    TRecordFile file;
+    const TRecordOpen result = OpenNext(path_, number, file, current_, error);
     if (result == TRecordOpen::Failed) {
         const std::string name = current_;
         current_.clear();
-        Fail(Substitute(Translate("Record", "The run is not recorded: %1 cannot be written (%2)."),
-                        {name, RecordErrorReason(error)}));
+        Fail(NotRecorded(name, error));
         return;
     }
     stream_ = result == TRecordOpen::Stream;
     next_ = number + 1;
+    if (!writer_) {
+        writer_ = std::make_unique<TRecordWriter>(bound_);
+    }
+    record_ = writer_->Begin(std::move(file), result == TRecordOpen::Created);
+    if (record_ == 0) {
+        const std::string name = current_;
+        current_.clear();
+        Fail(NotRecorded(name, ENOMEM));
+        return;
+    }
     tick_ = 0;
-    size_ = 0;
     row_.assign(RecordHeader());
     rows_ = TRecordRowWriter();
     rows_.Append(row_, 0, ball1, ball2, {});
@@ -123,7 +203,8 @@ void TRunRecord::Begin(const TBall& ball1, const TBall& ball2) {
 }
 
 void TRunRecord::Tick(const TBall& ball1, const TBall& ball2, TTickEvents events) {
-    if (file_.handle < 0) {
+    Collect();
+    if (record_ == 0) {
         return;
     }
     ++tick_;
@@ -133,29 +214,49 @@ void TRunRecord::Tick(const TBall& ball1, const TBall& ball2, TTickEvents events
 }
 
 void TRunRecord::Write() {
-    std::uint64_t written = 0;
-    const int error = WriteRecordFile(file_, row_, written);
-    if (error == 0) {
-        size_ += written;
+    Watch();
+    if (writer_->Write(row_)) {
         return;
     }
-    // A part of a row would be a line that is not whole: cut it off again. A file of ours
-    // that holds no row is not kept.
-    TruncateRecordFile(file_, size_);
-    if (size_ == 0 && !stream_) {
-        CloseRecordFile(file_);
-        RemoveRecordFile(current_);
+    // The reader is that far behind: what waits is written still, and no more is taken.
+    said_ = record_;
+    const std::string path = current_;
+    Fail(tick_ == 0 ? NotRecorded(path, kRecordNotRead) : Stopped(path, tick_, kRecordNotRead));
+}
+
+void TRunRecord::Collect() {
+    if (!writer_) {
+        return;
     }
-    const std::string reason = RecordErrorReason(error);
-    if (size_ == 0 || tick_ == 0) {
-        Fail(Substitute(Translate("Record", "The run is not recorded: %1 cannot be written (%2)."),
-                        {current_, reason}));
-    } else {
-        Fail(Substitute(Translate("Record",
-                                  "The record %1 stopped after tick %2 (%3): it holds the rows "
-                                  "up to that tick, and no more. The run goes on."),
-                        {current_, LocaleInteger(static_cast<long long>(tick_ - 1)), reason}));
+    for (const TRecordFailure& failure : writer_->TakeFailures()) {
+        if (failure.record <= said_) {
+            continue;  // said already: one message a record
+        }
+        said_ = failure.record;
+        const std::string message = Stopped(failure.path, failure.chunks, failure.error);
+        if (failure.record == record_) {
+            End();
+        }
+        if (OnFailure) {
+            OnFailure(message);
+        }
     }
+}
+
+void TRunRecord::Watch() {
+    if (!watch_) {
+        watch_ = std::make_unique<TTimer>(nullptr);
+        watch_->SetInterval(50);
+        watch_->OnTimer = [this] {
+            // Idle first: a failure is reported before its job is done, so none comes later.
+            const bool idle = writer_ == nullptr || writer_->Idle();
+            Collect();
+            if (idle && watch_) {
+                watch_->SetEnabled(false);
+            }
+        };
+    }
+    watch_->SetEnabled(true);
 }
 
 void TRunRecord::Fail(const std::string& message) {
@@ -166,8 +267,23 @@ void TRunRecord::Fail(const std::string& message) {
 }
 
 void TRunRecord::End() {
-    CloseRecordFile(file_);
+    if (writer_ && record_ != 0) {
+        writer_->End();
+        Watch();  // what is left may fail still
+    }
+    record_ = 0;
     current_.clear();
+}
+
+bool TRunRecord::WaitWritten(std::chrono::milliseconds limit) {
+    return !writer_ || writer_->Flush(limit);
+}
+
+void TRunRecord::Finish() {
+    End();
+    watch_.reset();
+    writer_.reset();  // waits at most its exit wait
+    said_ = 0;        // a later writer counts its records from 1 again
 }
 
 void RecordRuns(TSimulationForm& form, TRunRecord& record) {

@@ -1,18 +1,23 @@
 #pragma once
-// A run's record (--record FILE): one CSV file a run, a row a tick, each row written whole
-// and handed to the system at its tick, so that however the program ends the file holds
-// every row up to the last tick and its last line is whole.
+// A run's record (--record FILE): one CSV file a run, a row a tick, each row made whole at its
+// tick and handed to the record's writer, whose thread gives it to the system at once; so
+// that however the program ends the file holds the rows up to the last tick and its last
+// line is whole, and a reader that does not read never holds up a tick.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/record_row.h"
-#include "window/record_file.h"
+#include "window/record_writer.h"
 
 class TBall;
 class TSimulationForm;
+class TTimer;
 
 /// The name of the `number`th record of FILE: FILE itself for the first, then "-2", "-3",
 /// ... before its extension: run.csv, run-2.csv, run-3.csv; "run" gives run-2.
@@ -22,18 +27,20 @@ std::string RecordPath(const std::string& path, std::uint32_t number);
 /// Start, never one that exists already.
 class TRunRecord {
 public:
-    TRunRecord() = default;
+    /// `bound`: the bytes of rows that may wait for a slow reader (TRecordWriter::kBound).
+    explicit TRunRecord(std::size_t bound = TRecordWriter::kBound);
     ~TRunRecord();
     TRunRecord(const TRunRecord&) = delete;
     TRunRecord& operator=(const TRunRecord&) = delete;
 
     /// Whether records can be written as `path` asks: the first free name of its series can
-    /// be made (and is removed again), or it is a device or a pipe that can be opened.
-    /// Returns what is wrong, in one line, or nothing.
+    /// be made (and is removed again), or it is a pipe, the null device, a terminal or
+    /// standard output, which is looked at and not opened. Returns what is wrong, in one
+    /// line, or nothing.
     static std::optional<std::string> Check(const std::string& path);
 
     /// Records every run from the next Start on, to the series of `path`.
-    void SetPath(std::string path) { path_ = std::move(path); }
+    void SetPath(const std::string& path);
     /// Whether runs are recorded.
     bool Enabled() const { return !path_.empty(); }
 
@@ -42,8 +49,13 @@ public:
     void Begin(const TBall& ball1, const TBall& ball2);
     /// The row of the tick just finished, with what happened in it.
     void Tick(const TBall& ball1, const TBall& ball2, TTickEvents events);
-    /// Closes the current record; the file keeps what it holds.
+    /// Closes the current record once its rows are out; the file keeps what it holds.
     void End();
+    /// Ends the record and waits for its rows to go out, at most TRecordWriter::kExitWait:
+    /// at the program's end, while the message loop's objects still exist.
+    void Finish();
+    /// Waits until the rows handed over are out, at most `limit`. Returns whether they are.
+    bool WaitWritten(std::chrono::milliseconds limit);
 
     /// The file being written, empty when there is none.
     const std::string& CurrentPath() const { return current_; }
@@ -57,16 +69,22 @@ public:
 private:
     void Write();
     void Fail(const std::string& message);
+    // Says the failures the writer found since it was last asked.
+    void Collect();
+    void Watch();
 
-    std::string path_;        // FILE as given
+    std::size_t bound_;
+    std::string path_;        // FILE as the system reads it
     std::uint32_t next_ = 1;  // the number of the next name of the series to try
-    bool stream_ = false;     // FILE is a device or a pipe: every record goes there
+    bool stream_ = false;     // FILE is a stream: every record goes there
     std::string current_;
-    TRecordFile file_;
+    std::uint64_t record_ = 0;  // the writer's number of the current record, 0 when none
+    std::uint64_t said_ = 0;    // the last record whose failure has been said
     std::uint64_t tick_ = 0;
-    std::uint64_t size_ = 0;  // the bytes of whole rows in the file
-    std::string row_;         // the text of the rows not yet written, kept to reuse its memory
+    std::string row_;  // the text of the rows not yet handed over
     TRecordRowWriter rows_;
+    std::unique_ptr<TRecordWriter> writer_;
+    std::unique_ptr<TTimer> watch_;  // asks the writer for failures while it has work
 };
 
 /// Records the form's runs in `record`, which must outlive the form's runs: a new record at

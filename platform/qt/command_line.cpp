@@ -43,6 +43,78 @@ constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"
 // Out of the call, so that lupdate leaves it to Qt's catalogue.
 constexpr const char* kVersionHelp = "Displays version information.";
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    // The lead byte gives the length and the second byte's range (no overlong form, no
+    // surrogate, nothing beyond U+10FFFF).
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// An argument as Qt's string, losing no byte. Where the system's own encoding takes it back
+// to the same bytes, as that; else read as UTF-8 with each byte that is not UTF-8 kept as a
+// lone low surrogate U+DC80..U+DCFF (as Python's surrogateescape does), which ToBytes turns
+// back into that byte: a file name of Latin-1 bytes stays that name.
+QString FromArgument(const std::string& argument) {
+    const auto size = static_cast<qsizetype>(argument.size());
+    QString text = QString::fromLocal8Bit(argument.data(), size);
+    if (text.toLocal8Bit() == QByteArray(argument.data(), size)) {
+        return text;
+    }
+    text.clear();
+    for (std::size_t i = 0; i < argument.size();) {
+        const std::size_t length = Utf8SequenceLength(std::string_view(argument).substr(i));
+        if (length == 0) {
+            text.append(
+                QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(argument[i]))));
+            ++i;
+        } else {
+            text.append(QString::fromUtf8(argument.data() + i, static_cast<qsizetype>(length)));
+            i += length;
+        }
+    }
+    return text;
+}
+
+// A string from Qt as the bytes it came from: UTF-8, and each kept byte as itself.
+std::string ToBytes(const QString& text) {
+    std::string bytes;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0xDC80 && unit <= 0xDCFF &&
+            (i == 0 || !QChar::isHighSurrogate(text[i - 1].unicode()))) {
+            bytes.push_back(static_cast<char>(unit - 0xDC00));
+            continue;
+        }
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            length = 2;
+        }
+        bytes.append(text.mid(i, length).toStdString());
+        i += length - 1;
+    }
+    return bytes;
+}
+
 // Qt's options that name a file Qt reads whole, at its start: a style sheet, a window icon.
 constexpr const char* kQtFileOptions[] = {"stylesheet", "qwindowicon"};
 // The largest such file taken: far more than any style sheet or icon, and read in a blink.
@@ -54,10 +126,14 @@ constexpr std::uintmax_t kLargestQtFile = 1024 * 1024;
 // FIFO without a writer.
 std::optional<std::string> QtFileProblem(std::string_view option, const QString& path) {
     std::error_code error;
+#ifdef _WIN32
     const std::filesystem::path file(path.toStdU16String());
+#else
+    const std::filesystem::path file(ToBytes(path));  // the name's own bytes, none lost
+#endif
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     const std::string named = "-" + std::string(option);
-    const std::string shown = EchoText(path.toStdString());
+    const std::string shown = EchoText(ToBytes(path));
     if (status.type() == std::filesystem::file_type::not_found) {
         return Substitute(Translate("CommandLine", "%1: \"%2\" does not exist"), {named, shown});
     }
@@ -93,9 +169,9 @@ std::string ParseErrorMessage(const QCommandLineParser& parser) {
     if (unknown.isEmpty() || error != QCoreApplication::translate("QCommandLineParser", sentence)
                                           .arg(unknown.join(QStringLiteral(", ")))) {
         // Another error (a missing value): Qt's own message, the names it repeats made safe.
-        std::string message = error.toStdString();
+        std::string message = ToBytes(error);
         for (const QString& name : unknown) {
-            const std::string typed = name.toStdString();
+            const std::string typed = ToBytes(name);
             if (const std::size_t at = message.find(typed); at != std::string::npos) {
                 message.replace(at, typed.size(), EchoText(typed));
             }
@@ -104,7 +180,7 @@ std::string ParseErrorMessage(const QCommandLineParser& parser) {
     }
     std::string list;
     for (qsizetype i = 0; i < std::min(unknown.size(), kNamedUnknownOptions); ++i) {
-        list.append(i == 0 ? "" : ", ").append(EchoText(unknown[i].toStdString()));
+        list.append(i == 0 ? "" : ", ").append(EchoText(ToBytes(unknown[i])));
     }
     if (unknown.size() > kNamedUnknownOptions) {
         list = Substitute(Translate("CommandLine", "%1 and %2 more"),
@@ -166,8 +242,7 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments
 std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) {
-        list.append(
-            QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size())));
+        list.append(FromArgument(argument));
     }
     if (!impl_->parser.parse(list)) {
         // Qt's own message, as QCommandLineParser::process prints it, but with the status of
@@ -216,7 +291,7 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
     }
     if (const QStringList rest = impl_->parser.positionalArguments(); !rest.isEmpty()) {
         return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
-                                     {EchoText(rest.first().toStdString())}));
+                                     {EchoText(ToBytes(rest.first()))}));
     }
     for (const char* option : kQtFileOptions) {
         for (const QString& path : impl_->parser.values(option)) {
@@ -232,8 +307,12 @@ bool TCommandLine::IsSet(std::string_view name) const {
     return impl_->parser.isSet(ToQString(name));
 }
 
+std::size_t TCommandLine::Count(std::string_view name) const {
+    return static_cast<std::size_t>(impl_->parser.values(ToQString(name)).size());
+}
+
 std::string TCommandLine::Value(std::string_view name) const {
-    return impl_->parser.value(ToQString(name)).toStdString();
+    return ToBytes(impl_->parser.value(ToQString(name)));
 }
 
 int TCommandLine::Report(std::string_view message, int status) const {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The real program's command line and its start without a display, in an empty environment:
---help and --version, wrong options and start values (status 2), no display, a dead display
-and one that does not answer (status 1). Each ends on its own with one plain line: no window,
-no abort, no core.
+--help and --version, wrong options and start values (status 2), a record's name that cannot
+be written (status 2, the true reason), no display, a dead display and one that does not
+answer (status 1). Each ends on its own with one plain line: no window, no abort, no core.
 
 usage: command_line.py PROGRAM
 Only the Python standard library is used.
@@ -11,6 +11,7 @@ Only the Python standard library is used.
 import os
 import shutil
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -135,6 +136,76 @@ def tcp_free(number):
         return True
     finally:
         probe.close()
+
+
+def free_major(section):
+    """A major device number no driver of this machine has (from Linux's ranges for local
+    use): a node of it leads nowhere, whatever a faulty program does with it."""
+    used, inside = set(), False
+    with open("/proc/devices") as devices:
+        for line in devices:
+            if line.endswith("devices:\n"):
+                inside = line.startswith(section)
+            elif inside and line.strip():
+                used.add(int(line.split()[0]))
+    return next(major for major in (60, 61, 62, 63, 120, 121, 122, 123) if major not in used)
+
+
+def record_names(folder):
+    """Names for --record in folder (the cases' working folder), and the cases that need
+    them: the true reason for each name that cannot be written, in one line, before any
+    window; a FIFO with no reader is looked at, not opened (the program goes on to look for
+    a display). Device nodes of the test's own need root: without it those cases are left
+    out, and said so."""
+    usage = "simulationsfeld: --record: "
+    os.symlink("nowhere.csv", os.path.join(folder, "dangling.csv"))
+    os.mkfifo(os.path.join(folder, "run.fifo"))
+    no_display = "simulationsfeld: no display: DISPLAY is not set" + NO_DISPLAY_HINT
+    german = {"LANG": "de_DE.UTF-8"}
+    cases = [
+        ("second --record", ["--record", "/no/such/a.csv", "--record", "b.csv"], {}, 2, "",
+         usage + "give it once: one file takes every run"),
+        ("record through a dangling link", ["--record", "dangling.csv"], {}, 2, "",
+         usage + "cannot write dangling.csv: it is a symbolic link to nothing"),
+        ("German dangling link", ["--record", "dangling.csv"], german, 2, "",
+         usage + "dangling.csv kann nicht geschrieben werden: das ist eine symbolische "
+         "Verknüpfung ins Leere"),
+        ("record to /proc/self/mem", ["--record", "/proc/self/mem"], {}, 2, "",
+         usage + "cannot write /proc/self/mem: it is one of the system's own files (/proc, "
+         "/sys), which hold no data"),
+        ("record name too long", ["--record", "x" * 300], {}, 2, "",
+         usage + "cannot write " + "x" * 60 + "\u2026: the name is too long"),
+        ("record name not UTF-8", ["--record", "/no/such/lat\udce9.csv"], {}, 2, "",
+         usage + "cannot write /no/such/lat\\xE9.csv: the folder does not exist"),
+        ("record to a FIFO with no reader", ["--record", "run.fifo"], {}, 1, "", no_display),
+        ("record to /dev/stdout", ["--record", "/dev/stdout"], {}, 1, "", no_display),
+    ]
+    # Nodes of the test's own, never the machine's: of numbers no driver has, and of the
+    # null, zero and full devices' numbers, which nothing a program does to them can harm.
+    try:
+        for name, kind, major, minor in (("disk", stat.S_IFBLK, free_major("Block"), 0),
+                                         ("device", stat.S_IFCHR, free_major("Character"), 0),
+                                         ("null", stat.S_IFCHR, 1, 3),
+                                         ("zero", stat.S_IFCHR, 1, 5),
+                                         ("full", stat.S_IFCHR, 1, 7)):
+            os.mknod(os.path.join(folder, name), 0o600 | kind, os.makedev(major, minor))
+    except PermissionError:
+        print("without root: no device node of the test's own, its cases left out")
+        return cases
+    os.symlink("disk", os.path.join(folder, "to-disk.csv"))
+    return cases + [
+        ("record to a block device", ["--record", "disk"], {}, 2, "",
+         usage + "cannot write disk: it is a disk (a block device)"),
+        ("record through a link to a block device", ["--record", "to-disk.csv"], {}, 2, "",
+         usage + "cannot write to-disk.csv: it is a disk (a block device)"),
+        ("record to a device", ["--record", "device"], {}, 2, "",
+         usage + "cannot write device: it is a device"),
+        ("record to a full device", ["--record", "full"], {}, 2, "",
+         usage + "cannot write full: it is a device"),
+        ("German record to a zero device", ["--record", "zero"], german, 2, "",
+         usage + "zero kann nicht geschrieben werden: das ist ein Gerät"),
+        ("record to a null device", ["--record", "null"], {}, 1, "", no_display),
+    ]
 
 
 def help_texts(program):
@@ -360,6 +431,7 @@ def main():
         ("French unknown option", ["--bogus"], french, 2, "", usage + "Unknown option 'bogus'."),
         ("French no display", [], french, 1, "",
          usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
+        *record_names(runtime),
     ]
     failures = []
     began = time.monotonic()
@@ -411,6 +483,10 @@ def main():
                             "and a write error")
     os.close(hung_up)
     cores = [name for name in os.listdir(runtime) if name.startswith("core")]
+    written = [name for name in os.listdir(runtime) if name.endswith(".csv") and
+               name not in ("dangling.csv", "to-disk.csv")]
+    if written:
+        failures.append(f"files written by the checks: {written}")
     shutil.rmtree(runtime, ignore_errors=True)
     if cores:
         failures.append(f"core files left: {cores}")

@@ -4,17 +4,28 @@ openbox, as a person closes it), Ctrl+C, SIGTERM, or its X server gone. Each tim
 holds one whole row a tick from tick 0, its last line whole, and the rows before the first
 contact equal the default scene computed here, float for float.
 
+And where the record goes to what is not a plain file, or meets a limit: a FIFO with no
+reader yet (the window comes, the reader that comes gets every row), a FIFO or standard
+output whose reader never reads (the window goes on ticking and closes), a file size limit
+(ulimit -f: the program lives on, the file ends in a whole row), a symbolic link swapped
+between /dev/null and a file while the program starts 60 times (the file is never written),
+and names that are not UTF-8 (each name's bytes are the file's).
+
 usage: record_run.py CASE PROGRAM
 
-CASE is one of closed, interrupted, terminated, display-gone. Only the Python standard
-library is used.
+CASE is one of closed, interrupted, terminated, display-gone, fifo-no-reader,
+fifo-never-read, stdout-never-read, file-size-limit, swapped-link, names. Only the Python
+standard library is used.
 """
 
+import fcntl
 import os
+import select
 import signal
 import struct
 import subprocess
 import sys
+import threading
 import time
 
 from support.checks import Failure, check
@@ -56,7 +67,10 @@ def expected_rows():
 
 def check_record(path, at_least):
     with open(path, "rb") as f:
-        data = f.read()
+        return check_rows(f.read(), at_least)
+
+
+def check_rows(data, at_least):
     check(data.endswith(b"\r\n"), f"the last line is not whole: {data[-80:]!r}")
     lines = data.decode("ascii").split("\r\n")[:-1]
     check(lines[0] == HEADER, f"header {lines[0]!r}")
@@ -89,16 +103,185 @@ def wait_rows(session, path, count, timeout=20):
         time.sleep(0.05)
 
 
+F_SETPIPE_SZ = 1031  # fcntl's, Linux
+OFFSCREEN_ENV = {"QT_QPA_PLATFORM": "offscreen", "LANG": "C.UTF-8"}
+
+
+def read_for(fd, seconds):
+    """What a reader gets from fd within that time, or until the writer closes it."""
+    data = b""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], 0.1)
+        if ready:
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                break
+            data += chunk
+    return data
+
+
+def close_window(session, proc, within=10):
+    """Closes the window as a person does and expects the program to end with status 0."""
+    session.xdotool("windowactivate", "--sync", session.wid, "key", "alt+F4")
+    try:
+        code = proc.wait(timeout=within)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end within {within} s of its window's closing")
+    check(code == 0, f"exit status {code}, expected 0")
+
+
+def still_ticking(session):
+    """Two pictures of the field a few ticks apart differ: the run goes on."""
+    first = session.shot("before").field_bytes()
+    time.sleep(0.4)
+    check(session.shot("after").field_bytes() != first, "the field stands still: the window "
+          "is frozen")
+
+
+def fifo_no_reader(session, program):
+    fifo = os.path.join(session.workdir, "run.fifo")
+    os.mkfifo(fifo)
+    proc = session.start_program(program, ["--record", fifo, "--start"])  # its window comes
+    time.sleep(1)  # a second of ticks with nobody reading
+    session.alive()
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    data = read_for(reader, 2)
+    close_window(session, proc)
+    data += read_for(reader, 2)
+    os.close(reader)
+    rows = check_rows(data, ROWS_BEFORE_THE_END)
+    print(f"fifo-no-reader: the window came, the reader got {rows} rows from tick 0")
+
+
+def never_read(session, program, to_stdout):
+    """A reader that never reads, on the smallest pipe (full after about 30 rows)."""
+    if to_stdout:
+        reader, writer = os.pipe()
+        fcntl.fcntl(reader, F_SETPIPE_SZ, 4096)
+        session.app = proc = session.spawn([program, "--record", "/dev/stdout", "--start"],
+                                           "program.log", stdout=writer)
+        os.close(writer)
+        session.wid = session.find_window()
+    else:
+        fifo = os.path.join(session.workdir, "run.fifo")
+        os.mkfifo(fifo)
+        reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        fcntl.fcntl(reader, F_SETPIPE_SZ, 4096)
+        proc = session.start_program(program, ["--record", fifo, "--start"])
+    time.sleep(3)  # 60 rows: the pipe is full
+    still_ticking(session)
+    close_window(session, proc)
+    os.close(reader)
+    print("never read: the window ticked on and closed")
+
+
+def file_size_limit(session, program):
+    """ulimit -f 10: 10 KiB, about 78 rows."""
+    record = os.path.join(session.workdir, "run.csv")
+    # Python itself ignores SIGXFSZ, and an ignored signal stays so through exec: back to
+    # the default, which ends a process, as a shell's ulimit -f leaves it.
+    limited = ["-c", "import os, resource, signal, sys; resource.setrlimit(resource.RLIMIT_FSIZE,"
+               " (10240, 10240)); signal.signal(signal.SIGXFSZ, signal.SIG_DFL); "
+               "os.execv(sys.argv[1], sys.argv[1:])", program]
+    proc = session.start_program(sys.executable, [*limited, "--record", record, "--start"])
+    deadline = time.monotonic() + 20
+    while os.path.getsize(record) < 10240 - 200:
+        session.alive()
+        check(time.monotonic() < deadline, "the record never reached the limit")
+        time.sleep(0.1)
+    time.sleep(1)  # ticks past the limit
+    session.alive()
+    proc.terminate()
+    code = proc.wait(timeout=10)
+    check(code == -signal.SIGTERM, f"exit status {code}, expected the SIGTERM sent")
+    check(os.path.getsize(record) <= 10240, "the record is beyond the limit")
+    rows = check_record(record, 50)
+    print(f"file-size-limit: the program lived on, the record holds {rows} whole rows")
+
+
+def swapped_link(session, program):
+    """The link is swapped between /dev/null and a class's file, as fast as it goes, while
+    the program starts, checks the name and records each run."""
+    kept = os.path.join(session.workdir, "kept.csv")
+    kept_data = b"a class's data\r\n"
+    with open(kept, "wb") as f:
+        f.write(kept_data)
+    link = os.path.join(session.workdir, "link.csv")
+    os.symlink("/dev/null", link)
+    done = threading.Event()
+
+    def swap():
+        spare = link + ".new"
+        while not done.is_set():
+            for target in (kept, "/dev/null"):
+                os.symlink(target, spare)
+                os.replace(spare, link)
+
+    swapper = threading.Thread(target=swap)
+    swapper.start()
+    env = dict(session.env, **OFFSCREEN_ENV)
+    try:
+        for _ in range(60):
+            proc = session.spawn([program, "--record", link, "--start"], "program.log", env=env)
+            time.sleep(0.3)  # started, checked, and a few ticks recorded
+            proc.terminate()
+            proc.wait(timeout=10)
+    finally:
+        done.set()
+        swapper.join()
+    with open(kept, "rb") as f:
+        check(f.read() == kept_data, "the class's file was written through the link")
+    print("swapped-link: 60 starts, the file behind the link never written")
+
+
+def names(session, program):
+    """Two names that differ in a byte that is not UTF-8: two files, each of its name."""
+    folder = os.fsencode(session.workdir)
+    env = dict(session.env, **OFFSCREEN_ENV)
+    wanted = {b"lat\xe9.csv", b"lat\xe8.csv"}
+    for name in sorted(wanted):
+        proc = session.spawn([program, "--record", os.path.join(folder, name), "--start"],
+                             "program.log", env=env)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(os.path.join(folder, name)) or \
+                os.path.getsize(os.path.join(folder, name)) < 3000:
+            check(proc.poll() is None and time.monotonic() < deadline,
+                  f"no record in {name!r} (the folder holds {os.listdir(folder)})")
+            time.sleep(0.05)
+        proc.terminate()
+        proc.wait(timeout=10)
+    made = {name for name in os.listdir(folder) if name.endswith(b".csv")}
+    check(made == wanted, f"the records are {made}, expected {wanted}")
+    for name in wanted:
+        check_record(os.path.join(folder, name), FIRST_CONTACT_TICK + 1)
+    print("names: each name's bytes, one file each")
+
+
+CASES = ("closed", "interrupted", "terminated", "display-gone", "fifo-no-reader",
+         "fifo-never-read", "stdout-never-read", "file-size-limit", "swapped-link", "names")
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("closed", "interrupted", "terminated",
-                                                  "display-gone"):
+    if len(sys.argv) != 3 or sys.argv[1] not in CASES:
         sys.exit(__doc__)
     case, program = sys.argv[1], os.path.abspath(sys.argv[2])
 
     def body(session):
+        if case in ("swapped-link", "names"):
+            return (swapped_link if case == "swapped-link" else names)(session, program)
         session.start_x()
-        if case == "closed":
-            session.start_openbox()
+        if case not in ("interrupted", "terminated", "display-gone"):
+            session.start_openbox()  # closes the window as a person does
+        if case == "fifo-no-reader":
+            return fifo_no_reader(session, program)
+        if case in ("fifo-never-read", "stdout-never-read"):
+            return never_read(session, program, case == "stdout-never-read")
+        if case == "file-size-limit":
+            return file_size_limit(session, program)
+        body_ends(session)
+
+    def body_ends(session):
         record = os.path.join(session.workdir, "run.csv")
         env = dict(session.env)
         env["LSAN_OPTIONS"] = ":".join(filter(None, (

@@ -40,6 +40,14 @@ CASES = [
     ("a value out of range", ["--ball1", "900,210,8,0,22"], 2,
      "simulationsfeld: --ball1: x 900 is outside 0..521"),
     ("an unknown option", ["--no-such-option"], 2, "simulationsfeld: Unknown option 'no-such-option'."),
+    # Windows' device names are refused before anything is opened, in any case and folder,
+    # with an extension or without; a name is read as Windows reads it (no trailing dot).
+    ("the console as a record", ["--record", "CON"], 2,
+     "simulationsfeld: --record: cannot write CON: it is a device"),
+    ("a printer port as a record", ["--record", "Z:\\tmp\\lpt1.csv"], 2,
+     "simulationsfeld: --record: cannot write Z:\\tmp\\lpt1.csv: it is a device"),
+    ("a record's trailing dot", ["--record", "no-such-folder\\run.csv."], 2,
+     "simulationsfeld: --record: cannot write no-such-folder\\run.csv: the folder does not exist"),
 ]
 
 
