@@ -98,6 +98,14 @@
         <source>Records every run in a CSV file, one row a tick, from the next &quot;Start&quot; on: the first in FILE, the next in FILE-2 and so on (before the extension: run.csv, run-2.csv). A file that exists is never overwritten.</source>
         <translation>Zeichnet jeden Lauf ab dem nächsten &quot;Start&quot; in einer CSV-Datei auf, eine Zeile je Takt: den ersten in DATEI, den nächsten in DATEI-2 und so fort (vor der Endung: run.csv, run-2.csv). Eine vorhandene Datei wird nie überschrieben.</translation>
     </message>
+    <message>
+        <source>How the record is written: &quot;de&quot; as German spreadsheets read it (semicolons, a decimal comma, German column names), &quot;international&quot; with commas, a decimal point and English names. Without it, the form of the program&apos;s language.</source>
+        <translation>Wie die Aufzeichnung geschrieben wird: „de“ so, wie deutsche Tabellenkalkulationen sie lesen (Semikolons, Dezimalkomma, deutsche Spaltennamen), „international“ mit Kommas, Dezimalpunkt und englischen Namen. Ohne diese Option in der Form der Sprache des Programms.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a record form: de or international</source>
+        <translation>„%1“ ist keine Form der Aufzeichnung: de oder international</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -236,8 +244,8 @@
 <context>
     <name>Page</name>
     <message>
-        <source>Download this run&apos;s record (run.csv)</source>
-        <translation>Aufzeichnung dieses Laufs herunterladen (run.csv)</translation>
+        <source>Download this run&apos;s record (%1)</source>
+        <translation>Aufzeichnung dieses Laufs herunterladen (%1)</translation>
     </message>
 </context>
 <context>
@@ -293,6 +301,10 @@
     <message>
         <source>The record %1 stopped after tick %2 (%3): it holds the rows up to that tick, and no more. The run goes on.</source>
         <translation>Die Aufzeichnung %1 endet nach Takt %2 (%3): Sie enthält die Zeilen bis zu diesem Takt und keine weiteren. Der Lauf geht weiter.</translation>
+    </message>
+    <message>
+        <source>This run is recorded in %1.</source>
+        <translation>Dieser Lauf wird in %1 aufgezeichnet.</translation>
     </message>
 </context>
 <context>

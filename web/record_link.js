@@ -1,4 +1,4 @@
-// The page's link to the current run's record, run.csv: below the window, after its controls
+// The page's link to the current run's record, the file its text names: below the window, after its controls
 // in the tab order; until the first Start a disabled link without an address. The page keeps
 // the record's text: the program hands over each row at its tick, and the download's address
 // is made again only when the link is used, not at every tick. Loaded with emcc --js-library.
@@ -27,11 +27,11 @@ mergeInto(LibraryManager.library, {
   },
 
   sf_record_link__deps: ['$SFRecord'],
-  sf_record_link: function(name) {
+  sf_record_link: function(text, file) {
     var link = document.createElement('a');
     link.id = 'record';
-    link.download = 'run.csv';
-    link.textContent = UTF8ToString(name);
+    link.download = UTF8ToString(file);
+    link.textContent = UTF8ToString(text);
     link.setAttribute('role', 'link');
     link.setAttribute('aria-disabled', 'true');
     link.style.color = 'GrayText';

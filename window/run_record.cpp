@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/ball.h"
 #include "platform/application.h"
+#include "platform/console.h"
 #include "platform/echo_text.h"
 #include "platform/translation.h"
 #include "window/simulation_form.h"
@@ -116,10 +118,13 @@ void TRunRecord::Begin(const TBall& ball1, const TBall& ball2) {
     next_ = number + 1;
     tick_ = 0;
     size_ = 0;
-    row_.assign(RecordHeader());
-    rows_ = TRecordRowWriter();
+    row_.assign(RecordHeader(form_));
+    rows_ = TRecordRowWriter(form_);
     rows_.Append(row_, 0, ball1, ball2, {});
     Write();
+    if (!current_.empty() && OnBegun) {
+        OnBegun(current_);
+    }
 }
 
 void TRunRecord::Tick(const TBall& ball1, const TBall& ball2, TTickEvents events) {
@@ -172,6 +177,19 @@ void TRunRecord::End() {
 
 void RecordRuns(TSimulationForm& form, TRunRecord& record) {
     form.OnRunStarted = [&record] { record.Begin(Balls[1], Balls[2]); };
+    record.OnBegun = [&form](const std::string& path) {
+        const std::string message =
+            Substitute(Translate("Record", "This run is recorded in %1."), {EscapeControls(path)});
+        // Said after the run's own announcement, which the Start that called this makes.
+        Application.Post([&form, message] {
+            ConnectConsole();
+            if (StandardOutputIsTerminal()) {
+                std::printf("%s\n", message.c_str());
+                std::fflush(stdout);
+            }
+            form.RunAnnouncement.Announce(message);
+        });
+    };
     form.OnTicked = [&record](const TTickEvents& events) {
         record.Tick(Balls[1], Balls[2], events);
     };

@@ -34,6 +34,8 @@ public:
 
     /// Records every run from the next Start on, to the series of `path`.
     void SetPath(std::string path) { path_ = std::move(path); }
+    /// Writes the records from the next Start on in `form` (the international one until set).
+    void SetForm(TRecordForm form) { form_ = form; }
     /// Whether runs are recorded.
     bool Enabled() const { return !path_.empty(); }
 
@@ -50,6 +52,9 @@ public:
     /// The ticks recorded in the current record after its tick 0.
     std::uint64_t CurrentTick() const { return tick_; }
 
+    /// Called when a Start has begun a record, with the name of its file.
+    std::function<void(const std::string& path)> OnBegun;
+
     /// Called once for each record that stops because it cannot be written, with the
     /// message for the user (in the program's language). The run goes on.
     std::function<void(const std::string& message)> OnFailure;
@@ -58,7 +63,8 @@ private:
     void Write();
     void Fail(const std::string& message);
 
-    std::string path_;        // FILE as given
+    std::string path_;  // FILE as given
+    TRecordForm form_ = TRecordForm::International;
     std::uint32_t next_ = 1;  // the number of the next name of the series to try
     bool stream_ = false;     // FILE is a device or a pipe: every record goes there
     std::string current_;
@@ -70,6 +76,7 @@ private:
 };
 
 /// Records the form's runs in `record`, which must outlive the form's runs: a new record at
-/// each Start, a row at each tick. A record that stops is said in the error box, from the
-/// message loop.
+/// each Start, a row at each tick. The file a Start begins is said on the standard output
+/// when that is a terminal, and to a screen reader; a record that stops is said in the error
+/// box. Both from the message loop.
 void RecordRuns(TSimulationForm& form, TRunRecord& record);
