@@ -19,8 +19,8 @@
 // The page's side of the record's link (record_link.js).
 extern "C" {
 void sf_record_link(const char* text, const char* file);
-void sf_record_begin(const char* rows);
-void sf_record_rows(const char* rows);
+void sf_record_begin(const char* rows, int size);
+void sf_record_rows(const char* rows, int size);
 }
 
 namespace {
@@ -44,12 +44,12 @@ void OfferRecords(TSimulationForm& form, TPageRecord& record) {
         record.tick = 0;
         record.text.assign(RecordHeader(record.form));
         record.rows.Append(record.text, 0, Balls[1], Balls[2], {});
-        sf_record_begin(record.text.c_str());
+        sf_record_begin(record.text.data(), static_cast<int>(record.text.size()));
     };
     form.OnTicked = [&record](const TTickEvents& events) {
         record.text.clear();
         record.rows.Append(record.text, ++record.tick, Balls[1], Balls[2], events);
-        sf_record_rows(record.text.c_str());
+        sf_record_rows(record.text.data(), static_cast<int>(record.text.size()));
     };
 }
 

@@ -23,7 +23,7 @@ namespace {
 // before which numbers are plain digits.
 const TTranslationTable* table = nullptr;
 bool chosen = false;
-std::string name = "en";
+std::string chosenLanguage = "en";  // "de", "en"
 
 // `language` for the texts and the <html lang>, `numbers` (a locale's name, "de-AT") for the
 // numbers.
@@ -34,7 +34,7 @@ void Use(const std::string& language, const std::string& numbers) {
     });
     table = found != tables.end() ? &*found : nullptr;
     chosen = true;
-    name = language;
+    chosenLanguage = language;
     sf_language(language.c_str(), numbers.c_str());
 }
 
@@ -68,7 +68,7 @@ std::string LocaleInteger(long long value) {
 }
 
 std::string ProgramLanguage() {
-    return name;
+    return chosenLanguage;
 }
 
 std::vector<std::string> AvailableLanguages() {
