@@ -122,7 +122,7 @@ void TRunRecord::Begin(const TBall& ball1, const TBall& ball2) {
     rows_ = TRecordRowWriter(form_);
     rows_.Append(row_, 0, ball1, ball2, {});
     Write();
-    if (!current_.empty() && OnBegun) {
+    if (!current_.empty() && !stream_ && OnBegun) {
         OnBegun(current_);
     }
 }

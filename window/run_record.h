@@ -52,7 +52,8 @@ public:
     /// The ticks recorded in the current record after its tick 0.
     std::uint64_t CurrentTick() const { return tick_; }
 
-    /// Called when a Start has begun a record, with the name of its file.
+    /// Called when a Start has begun a record in a new file of the series, with its name (not
+    /// for a device or a pipe, which takes every record under the one name given).
     std::function<void(const std::string& path)> OnBegun;
 
     /// Called once for each record that stops because it cannot be written, with the
@@ -63,8 +64,7 @@ private:
     void Write();
     void Fail(const std::string& message);
 
-    std::string path_;  // FILE as given
-    TRecordForm form_ = TRecordForm::International;
+    std::string path_;        // FILE as given
     std::uint32_t next_ = 1;  // the number of the next name of the series to try
     bool stream_ = false;     // FILE is a device or a pipe: every record goes there
     std::string current_;
@@ -73,6 +73,7 @@ private:
     std::uint64_t size_ = 0;  // the bytes of whole rows in the file
     std::string row_;         // the text of the rows not yet written, kept to reuse its memory
     TRecordRowWriter rows_;
+    TRecordForm form_ = TRecordForm::International;
 };
 
 /// Records the form's runs in `record`, which must outlive the form's runs: a new record at
