@@ -317,22 +317,34 @@ std::string Fixed(const TDecimal& decimal) {
     return text;
 }
 
-std::string Scientific(const TDecimal& decimal) {
-    std::string digits;
-    AppendDigits(digits, decimal.digits);
-    std::string text;
-    text.push_back(digits[0]);
-    if (digits.size() > 1) {
-        text.push_back('.');
-        text.append(digits, 1, std::string::npos);
+// The digits of a whole float of any size, exactly: its mantissa doubled once for each power
+// of two, in decimal digits (least significant first) from the start.
+void AppendWholeFloat(std::string& out, float magnitude) {
+    int binaryExponent = 0;
+    const float fraction = std::frexp(magnitude, &binaryExponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, FLT_MANT_DIG));
+    int doublings = binaryExponent - FLT_MANT_DIG;
+    for (; doublings < 0; ++doublings) {  // a whole number below 2^24
+        mantissa >>= 1;
     }
-    text.append(decimal.exponent < 0 ? "e-" : "e+");
-    const int magnitude = decimal.exponent < 0 ? -decimal.exponent : decimal.exponent;
-    if (magnitude < 10) {
-        text.push_back('0');
+    std::vector<unsigned char> digits;
+    for (; mantissa != 0; mantissa /= 10) {
+        digits.push_back(static_cast<unsigned char>(mantissa % 10));
     }
-    AppendDigits(text, static_cast<std::uint64_t>(magnitude));
-    return text;
+    for (int k = 0; k < doublings; ++k) {
+        unsigned carry = 0;
+        for (unsigned char& digit : digits) {
+            const unsigned twice = 2U * digit + carry;
+            digit = static_cast<unsigned char>(twice % 10);
+            carry = twice / 10;
+        }
+        if (carry != 0) {
+            digits.push_back(static_cast<unsigned char>(carry));
+        }
+    }
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        out += static_cast<char>('0' + digits[i]);
+    }
 }
 
 // The shortest decimal inside the interval of reals that round to the float `value` (> 0),
@@ -381,23 +393,6 @@ void AppendSign(std::string& out, bool negative) {
 
 }  // namespace
 
-TRunTotals RunTotals(const TBall& ball1, const TBall& ball2) {
-    TRunTotals totals{0, 0, 0};
-    for (const TBall* ball : {&ball1, &ball2}) {
-        const long double mass = Mass(ball->radius);
-        const long double vx = ball->vx;
-        const long double vy = ball->vy;
-        totals.px += mass * vx;
-        totals.py += mass * vy;
-        totals.energy += 0.5L * mass * (vx * vx + vy * vy);
-    }
-    return totals;
-}
-
-std::string_view RecordHeader() {
-    return "tick,t,x1,y1,vx1,vy1,r1,x2,y2,vx2,vy2,r2,px,py,energy,events\r\n";
-}
-
 void AppendShortestFloat(std::string& out, float value) {
     AppendSign(out, std::signbit(value));
     if (value == 0) {
@@ -407,32 +402,18 @@ void AppendShortestFloat(std::string& out, float value) {
     const float magnitude = std::fabs(value);
     if (magnitude < 16777216.0f && magnitude == std::floor(magnitude)) {
         // A whole number below 2^24: no other float lies within half a unit of it, so its
-        // digits without their trailing zeros are the shortest; written whole unless the
-        // scientific form is shorter.
-        const auto whole = static_cast<std::uint64_t>(magnitude);
-        int length = 0, zeros = 0;
-        for (std::uint64_t rest = whole; rest != 0; rest /= 10) {
-            zeros = (length == zeros && rest % 10 == 0) ? zeros + 1 : zeros;
-            ++length;
-        }
-        const int digits = length - zeros;
-        if (length <= digits + (digits > 1 ? 1 : 0) + 4) {
-            AppendDigits(out, whole);
-            return;
-        }
+        // digits are the shortest.
+        AppendDigits(out, static_cast<std::uint64_t>(magnitude));
+        return;
     }
     const TDecimal decimal = ShortestDecimal(magnitude);
-    const std::string fixed = Fixed(decimal);
-    const std::string scientific = Scientific(decimal);
-    if (fixed.size() > scientific.size()) {
-        out += scientific;
-    } else if (decimal.exponent >= decimal.count) {
-        // Fixed with zeros after the shortest digits: printf's %f writes the float's own
-        // digits there, and the float is an integer (of at most 14 digits, or the scientific
-        // form would be shorter).
-        AppendDigits(out, static_cast<std::uint64_t>(magnitude));
+    if (decimal.exponent >= decimal.count - 1) {
+        // The shortest digits are a whole number, so the float is one too (no other float
+        // near it is closer to that number, or it would round to that float): written as
+        // its own digits, as every whole number is, not the shortest ones padded with zeros.
+        AppendWholeFloat(out, magnitude);
     } else {
-        out += fixed;
+        out += Fixed(decimal);
     }
 }
 
@@ -445,8 +426,7 @@ void AppendNineDigits(std::string& out, long double value) {
     const long double magnitude = std::fabs(value);
     const TDyadic exact = Decompose(magnitude);
     const int leading = DecimalExponent(exact, magnitude);
-    const TDecimal decimal = Normalized(RoundHalfEven(Scaled(exact, 8 - leading)), 9, leading);
-    out += decimal.exponent < -4 || decimal.exponent >= 9 ? Scientific(decimal) : Fixed(decimal);
+    out += Fixed(Normalized(RoundHalfEven(Scaled(exact, 8 - leading)), 9, leading));
 }
 
 void AppendTickTime(std::string& out, std::uint64_t tick) {
@@ -463,11 +443,63 @@ void AppendTickTime(std::string& out, std::uint64_t tick) {
 
 namespace {
 
-void AppendEvents(std::string& out, TTickEvents events) {
+// What a form writes besides its numbers.
+struct TFormText {
+    char separator;
+    char decimalMark;
+    std::string_view header;     // the byte-order mark where it is needed, the names, CR LF
+    std::string_view events[3];  // wall1, wall2, collision
+};
+
+// The column names with their units, in the record's language. The mass unit is the core's:
+// Mass(r) = (r / 20 px)³, so a ball of radius 20 px has the mass 1. The German names hold
+// "·" and "²", which German Excel reads as UTF-8 only after a byte-order mark.
+constexpr TFormText kInternational{
+    ',',
+    '.',
+    "tick,t (s),"
+    "x1 (px),y1 (px),vx1 (px/tick),vy1 (px/tick),r1 (px),"
+    "m1 (MU),px1 (MU*px/tick),py1 (MU*px/tick),E1 (MU*px^2/tick^2),"
+    "x2 (px),y2 (px),vx2 (px/tick),vy2 (px/tick),r2 (px),"
+    "m2 (MU),px2 (MU*px/tick),py2 (MU*px/tick),E2 (MU*px^2/tick^2),"
+    "px total (MU*px/tick),py total (MU*px/tick),E total (MU*px^2/tick^2),events\r\n",
+    {"wall1", "wall2", "collision"}};
+constexpr TFormText kGerman{';',
+                            ',',
+                            "\xEF\xBB\xBF"
+                            "Tick;t (s);"
+                            "x1 (px);y1 (px);vx1 (px/Tick);vy1 (px/Tick);r1 (px);"
+                            "m1 (ME);px1 (ME\xC2\xB7px/Tick);py1 (ME\xC2\xB7px/Tick);E1 "
+                            "(ME\xC2\xB7px\xC2\xB2/Tick\xC2\xB2);"
+                            "x2 (px);y2 (px);vx2 (px/Tick);vy2 (px/Tick);r2 (px);"
+                            "m2 (ME);px2 (ME\xC2\xB7px/Tick);py2 (ME\xC2\xB7px/Tick);E2 "
+                            "(ME\xC2\xB7px\xC2\xB2/Tick\xC2\xB2);"
+                            "px gesamt (ME\xC2\xB7px/Tick);py gesamt (ME\xC2\xB7px/Tick);"
+                            "E gesamt (ME\xC2\xB7px\xC2\xB2/Tick\xC2\xB2);Ereignisse\r\n",
+                            {"Wand1", "Wand2", "Sto\xC3\x9F"}};
+
+const TFormText& TextOf(TRecordForm form) {
+    return form == TRecordForm::German ? kGerman : kInternational;
+}
+
+// Appends what `append` writes, its decimal point turned into the form's mark.
+template <typename TAppend>
+void AppendNumber(std::string& out, const TFormText& text, TAppend append) {
+    const std::size_t begin = out.size();
+    append(out);
+    if (text.decimalMark != '.') {
+        const std::size_t point = out.find('.', begin);
+        if (point != std::string::npos) {
+            out[point] = text.decimalMark;
+        }
+    }
+}
+
+void AppendEvents(std::string& out, TTickEvents events, const TFormText& text) {
     const char* separator = "";
     for (const auto& [happened, word] :
-         {std::pair{events.wall1, "wall1"}, std::pair{events.wall2, "wall2"},
-          std::pair{events.collision, "collision"}}) {
+         {std::pair{events.wall1, text.events[0]}, std::pair{events.wall2, text.events[1]},
+          std::pair{events.collision, text.events[2]}}) {
         if (happened) {
             out += separator;
             out += word;
@@ -479,27 +511,88 @@ void AppendEvents(std::string& out, TTickEvents events) {
 
 }  // namespace
 
+std::string_view RecordFormName(TRecordForm form) {
+    return form == TRecordForm::German ? "de" : "international";
+}
+
+std::optional<TRecordForm> RecordFormNamed(std::string_view name) {
+    for (const TRecordForm form : {TRecordForm::International, TRecordForm::German}) {
+        if (name == RecordFormName(form)) {
+            return form;
+        }
+    }
+    return std::nullopt;
+}
+
+TRecordForm RecordFormForLanguage(std::string_view language) {
+    return language == "de" ? TRecordForm::German : TRecordForm::International;
+}
+
+TBallTerms BallTerms(const TBall& ball) {
+    const long double mass = Mass(ball.radius);
+    const long double vx = ball.vx;
+    const long double vy = ball.vy;
+    return {mass, mass * vx, mass * vy, 0.5L * mass * (vx * vx + vy * vy)};
+}
+
+TRunTotals RunTotals(const TBall& ball1, const TBall& ball2) {
+    TRunTotals totals{0, 0, 0};
+    for (const TBall* ball : {&ball1, &ball2}) {
+        const TBallTerms terms = BallTerms(*ball);
+        totals.px += terms.px;
+        totals.py += terms.py;
+        totals.energy += terms.energy;
+    }
+    return totals;
+}
+
+std::string_view RecordHeader(TRecordForm form) {
+    return TextOf(form).header;
+}
+
+void AppendRecordField(std::string& out, std::string_view text, TRecordForm form) {
+    const char special[] = {TextOf(form).separator, '"', '\r', '\n'};
+    if (text.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
 void TRecordRowWriter::Append(std::string& out, std::uint64_t tick, const TBall& ball1,
                               const TBall& ball2, TTickEvents events) {
+    const TFormText& text = TextOf(form_);
     AppendDigits(out, tick);
-    out += ',';
-    AppendTickTime(out, tick);
+    out += text.separator;
+    AppendNumber(out, text, [tick](std::string& o) { AppendTickTime(o, tick); });
+    const TBallTerms terms1 = BallTerms(ball1), terms2 = BallTerms(ball2);
+    const TRunTotals totals = RunTotals(ball1, ball2);
     const float fields[10] = {ball1.xpos, ball1.ypos, ball1.vx, ball1.vy, ball1.radius,
                               ball2.xpos, ball2.ypos, ball2.vx, ball2.vy, ball2.radius};
-    for (int i = 0; i < 10; ++i) {
+    const long double values[11] = {terms1.mass, terms1.px, terms1.py,    terms1.energy,
+                                    terms2.mass, terms2.px, terms2.py,    terms2.energy,
+                                    totals.px,   totals.py, totals.energy};
+    const auto appendFloat = [&](int i) {
         TFloatColumn& column = floats_[i];
         if (!column.known || column.bits != BitsOf(fields[i])) {
             column.bits = BitsOf(fields[i]);
             column.known = true;
             column.text.clear();
-            AppendShortestFloat(column.text, fields[i]);
+            const float field = fields[i];
+            AppendNumber(column.text, text,
+                         [field](std::string& o) { AppendShortestFloat(o, field); });
         }
-        out += ',';
+        out += text.separator;
         out += column.text;
-    }
-    const TRunTotals totals = RunTotals(ball1, ball2);
-    const long double values[3] = {totals.px, totals.py, totals.energy};
-    for (int i = 0; i < 3; ++i) {
+    };
+    const auto appendTotal = [&](int i) {
         TTotalColumn& column = totals_[i];
         // Equal and of the same sign: 0 and -0 are written apart.
         if (!column.known || !(column.value == values[i]) ||
@@ -507,31 +600,50 @@ void TRecordRowWriter::Append(std::string& out, std::uint64_t tick, const TBall&
             column.value = values[i];
             column.known = true;
             column.text.clear();
-            AppendNineDigits(column.text, values[i]);
+            const long double value = values[i];
+            AppendNumber(column.text, text,
+                         [value](std::string& o) { AppendNineDigits(o, value); });
         }
-        out += ',';
+        out += text.separator;
         out += column.text;
+    };
+    for (int ball = 0; ball < 2; ++ball) {
+        for (int i = 0; i < 5; ++i) {
+            appendFloat(5 * ball + i);
+        }
+        for (int i = 0; i < 4; ++i) {
+            appendTotal(4 * ball + i);
+        }
     }
-    out += ',';
-    AppendEvents(out, events);
+    for (int i = 8; i < 11; ++i) {
+        appendTotal(i);
+    }
+    out += text.separator;
+    AppendEvents(out, events, text);
 }
 
 void AppendRecordRow(std::string& out, std::uint64_t tick, const TBall& ball1, const TBall& ball2,
-                     TTickEvents events) {
+                     TTickEvents events, TRecordForm form) {
+    const TFormText& text = TextOf(form);
     AppendDigits(out, tick);
-    out += ',';
-    AppendTickTime(out, tick);
+    out += text.separator;
+    AppendNumber(out, text, [tick](std::string& o) { AppendTickTime(o, tick); });
     for (const TBall* ball : {&ball1, &ball2}) {
         for (const float field : {ball->xpos, ball->ypos, ball->vx, ball->vy, ball->radius}) {
-            out += ',';
-            AppendShortestFloat(out, field);
+            out += text.separator;
+            AppendNumber(out, text, [field](std::string& o) { AppendShortestFloat(o, field); });
+        }
+        const TBallTerms terms = BallTerms(*ball);
+        for (const long double term : {terms.mass, terms.px, terms.py, terms.energy}) {
+            out += text.separator;
+            AppendNumber(out, text, [term](std::string& o) { AppendNineDigits(o, term); });
         }
     }
     const TRunTotals totals = RunTotals(ball1, ball2);
     for (const long double total : {totals.px, totals.py, totals.energy}) {
-        out += ',';
-        AppendNineDigits(out, total);
+        out += text.separator;
+        AppendNumber(out, text, [total](std::string& o) { AppendNineDigits(o, total); });
     }
-    out += ',';
-    AppendEvents(out, events);
+    out += text.separator;
+    AppendEvents(out, events, text);
 }

@@ -7,3 +7,7 @@
 /// the console only then, so that a window started from a console is not ended by a Ctrl+C
 /// typed there later.
 void ConnectConsole();
+
+/// Whether the standard output is a terminal a person reads (on Windows: a console), not a
+/// file, a pipe or nothing.
+bool StandardOutputIsTerminal();

@@ -41,3 +41,7 @@ void UseSystemLanguage();
 
 /// Uses `language` ("de", "en") for the texts, and its own way of writing numbers.
 void UseLanguage(std::string_view language);
+
+/// The language of the program's texts ("de", "en"): the one UseSystemLanguage or
+/// UseLanguage chose, English before either.
+std::string ProgramLanguage();

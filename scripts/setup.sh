@@ -76,13 +76,15 @@ test_packages=(
 # the tests look, as Orca does, for another Orca of the same user. Wine's Windows headers
 # (libwine-dev) for the UI Automation client test of the Windows program, which MinGW-w64's
 # headers cannot build (its recommended wine64-tools are not needed). LibreOffice Calc without
-# its windows (headless), which reads a run's record as a spreadsheet would. Installed apart
+# its windows (headless), which reads a run's record as a spreadsheet would, and poppler's
+# pdftoppm, which turns the sheet Calc prints (its chart of a run, scripts/record_chart.py) into
+# a PNG: Calc without its windows has no PNG export of its own. Installed apart
 # from the test set above, without recommended packages. The page's other two browser engines:
 # Firefox ESR (driven over its own Marionette port) and WebKitGTK's MiniBrowser with its
 # WebDriver server, Safari's engine on Linux; their recommended fonts and codecs are not needed.
 test_packages_no_recommends=(
     orca procps libwine-dev
-    libreoffice-calc-nogui
+    libreoffice-calc-nogui poppler-utils
     firefox-esr webkit2gtk-driver
 )
 

@@ -126,6 +126,14 @@
         <source>too little address space: the limit is %1 KiB, and the program needs at least %2 KiB (ulimit -v)</source>
         <translation>zu wenig Adressraum: die Grenze ist %1 KiB, und das Programm braucht mindestens %2 KiB (ulimit -v)</translation>
     </message>
+    <message>
+        <source>How the record is written: &quot;de&quot; as German spreadsheets read it (semicolons, a decimal comma, German column names), &quot;international&quot; with commas, a decimal point and English names. Without it, the form of the program&apos;s language.</source>
+        <translation>Wie die Aufzeichnung geschrieben wird: „de“ so, wie deutsche Tabellenkalkulationen sie lesen (Semikolons, Dezimalkomma, deutsche Spaltennamen), „international“ mit Kommas, Dezimalpunkt und englischen Namen. Ohne diese Option in der Form der Sprache des Programms.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a record form: de or international</source>
+        <translation>„%1“ ist keine Form der Aufzeichnung: de oder international</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -264,8 +272,8 @@
 <context>
     <name>Page</name>
     <message>
-        <source>Download this run&apos;s record (run.csv)</source>
-        <translation>Aufzeichnung dieses Laufs herunterladen (run.csv)</translation>
+        <source>Download this run&apos;s record (%1)</source>
+        <translation>Aufzeichnung dieses Laufs herunterladen (%1)</translation>
     </message>
 </context>
 <context>
@@ -397,6 +405,10 @@
     <message>
         <source>the system&apos;s error %1</source>
         <translation>Fehler %1 des Systems</translation>
+    </message>
+    <message>
+        <source>This run is recorded in %1.</source>
+        <translation>Dieser Lauf wird in %1 aufgezeichnet.</translation>
     </message>
 </context>
 <context>

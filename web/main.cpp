@@ -18,15 +18,16 @@
 
 // The page's side of the record's link (record_link.js).
 extern "C" {
-void sf_record_link(const char* name);
-void sf_record_begin(const char* rows);
-void sf_record_rows(const char* rows);
+void sf_record_link(const char* text, const char* file);
+void sf_record_begin(const char* rows, int size);
+void sf_record_rows(const char* rows, int size);
 }
 
 namespace {
 
 // The current run's record, row by row, as the desktop's record makes it.
 struct TPageRecord {
+    TRecordForm form = TRecordForm::International;
     TRecordRowWriter rows;
     std::uint64_t tick = 0;  // of the last row
     std::string text;        // the rows being handed to the page, kept to reuse its memory
@@ -34,18 +35,21 @@ struct TPageRecord {
 
 // Offers each run of the form in the page's link: a new record at Start, a row at each tick.
 void OfferRecords(TSimulationForm& form, TPageRecord& record) {
-    sf_record_link(Translate("Page", "Download this run's record (run.csv)").c_str());
+    // The link names the file it gives.
+    constexpr const char* kFile = "run.csv";
+    sf_record_link(
+        Substitute(Translate("Page", "Download this run's record (%1)"), {kFile}).c_str(), kFile);
     form.OnRunStarted = [&record] {
-        record.rows = TRecordRowWriter();
+        record.rows = TRecordRowWriter(record.form);
         record.tick = 0;
-        record.text.assign(RecordHeader());
+        record.text.assign(RecordHeader(record.form));
         record.rows.Append(record.text, 0, Balls[1], Balls[2], {});
-        sf_record_begin(record.text.c_str());
+        sf_record_begin(record.text.data(), static_cast<int>(record.text.size()));
     };
     form.OnTicked = [&record](const TTickEvents& events) {
         record.text.clear();
         record.rows.Append(record.text, ++record.tick, Balls[1], Balls[2], events);
-        sf_record_rows(record.text.c_str());
+        sf_record_rows(record.text.data(), static_cast<int>(record.text.size()));
     };
 }
 
@@ -61,6 +65,8 @@ int main() {
     ApplyStartValues(*SimulationForm, options);
     if (options.record) {
         static TPageRecord record;  // main returns at once, and the page runs on
+        // Written as a spreadsheet of the page's language reads it, unless asked otherwise.
+        record.form = options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage()));
         OfferRecords(*SimulationForm, record);
     }
     Application.Run();

@@ -1,4 +1,4 @@
-// The page's link to the current run's record, run.csv: below the window, after its controls
+// The page's link to the current run's record, the file its text names: below the window, after its controls
 // in the tab order; until the first Start a disabled link without an address. The page keeps
 // the record's text: the program hands over each row at its tick, and the download's address
 // is made again only when the link is used, not at every tick. Loaded with emcc --js-library.
@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   $SFRecord: {
     link: null,
     blob: null,   // the record up to the strings in rows
-    rows: [],     // the rows handed over since
+    rows: [],     // the rows handed over since, each tick's bytes
     url: null,    // the link's address
     current: false,  // whether the address holds every row handed over
     fold: function() {
@@ -27,11 +27,11 @@ mergeInto(LibraryManager.library, {
   },
 
   sf_record_link__deps: ['$SFRecord'],
-  sf_record_link: function(name) {
+  sf_record_link: function(text, file) {
     var link = document.createElement('a');
     link.id = 'record';
-    link.download = 'run.csv';
-    link.textContent = UTF8ToString(name);
+    link.download = UTF8ToString(file);
+    link.textContent = UTF8ToString(text);
     link.setAttribute('role', 'link');
     link.setAttribute('aria-disabled', 'true');
     link.style.color = 'GrayText';
@@ -46,11 +46,12 @@ mergeInto(LibraryManager.library, {
     document.getElementById('page').appendChild(place);
   },
 
-  // A new record: its header and the row of tick 0.
+  // A new record: its header and the row of tick 0. Handed over as bytes, not decoded as text:
+  // decoding would drop the German header's byte-order mark.
   sf_record_begin__deps: ['$SFRecord'],
-  sf_record_begin: function(rows) {
+  sf_record_begin: function(rows, size) {
     SFRecord.blob = new Blob([], {type: 'text/csv'});
-    SFRecord.rows = [UTF8ToString(rows)];
+    SFRecord.rows = [HEAPU8.slice(rows, rows + size)];
     SFRecord.current = false;
     SFRecord.link.removeAttribute('aria-disabled');
     SFRecord.link.style.color = '';
@@ -59,8 +60,8 @@ mergeInto(LibraryManager.library, {
 
   // The row of a tick.
   sf_record_rows__deps: ['$SFRecord'],
-  sf_record_rows: function(rows) {
-    SFRecord.rows.push(UTF8ToString(rows));
+  sf_record_rows: function(rows, size) {
+    SFRecord.rows.push(HEAPU8.slice(rows, rows + size));
     SFRecord.current = false;
     // A long run's strings are folded into its blob, a minute of rows at a time.
     if (SFRecord.rows.length >= 1200) SFRecord.fold();

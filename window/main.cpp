@@ -94,6 +94,8 @@ int main(int argc, char* argv[]) {
     ApplyStartValues(*SimulationForm, options);
     if (!options.record.empty()) {
         record.SetPath(options.record);
+        // Written as a spreadsheet of the program's language reads it, unless asked otherwise.
+        record.SetForm(options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage())));
         RecordRuns(*SimulationForm, record);
     }
     if (options.start) {

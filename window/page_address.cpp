@@ -45,6 +45,7 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
         query.remove_prefix(1);
     }
     std::optional<std::string> given[2];
+    std::optional<std::string> form;
     bool start = false;
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
@@ -62,6 +63,8 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
             start = true;
         } else if (name == "record") {
             options.record = true;
+        } else if (name == "record-form") {
+            form = value;
         }
     }
     // The balls in the command line's order, whatever the query's: ball 1's error first.
@@ -76,6 +79,12 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
             return error;
         }
         *values[ball - 1] = read;
+    }
+    if (form) {
+        options.recordForm = RecordFormNamed(*form);
+        if (!options.recordForm) {
+            return RecordFormError(*form);
+        }
     }
     scene.start = start;
     static_cast<TScene&>(options) = scene;

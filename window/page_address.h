@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/record_row.h"
 #include "window/scene.h"
 
 /// The page's options: the scene of ball1=X,Y,VX,VY,R, ball2=X,Y,VX,VY,R and start, and
-/// record.
+/// record and record-form.
 struct TPageOptions : TScene {
     bool record = false;  ///< record: the page offers the current run's record as run.csv
+    /// record-form=de|international: how the record is written; nothing for the form of the
+    /// page's language
+    std::optional<TRecordForm> recordForm;
 };
 
 /// `text` with its percent escapes decoded and each '+' a space, as a query encodes them. An
@@ -24,5 +28,7 @@ std::string PercentDecoded(std::string_view text);
 /// count with any value or none; of a ball given twice the last counts, as on the command
 /// line. A ball's values are read as --ball1 and --ball2 read theirs: when one is wrong,
 /// returns the command line's message for it and leaves the scene as the window has it (no
-/// start values, no start). The record is read all the same.
+/// start values, no start). The record is read all the same. A record-form that is none of
+/// the names is wrong in the same way (checked after the balls), and leaves the form to the
+/// page's language.
 std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions& options);

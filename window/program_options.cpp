@@ -40,6 +40,13 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                   "Records every run in a CSV file, one row a tick, from the next \"Start\" "
                   "on: the first in FILE, the next in FILE-2 and so on (before the extension: "
                   "run.csv, run-2.csv). A file that exists is never overwritten."));
+    commandLine.AddOption(
+        "record-form", "de|international",
+        Translate("CommandLine",
+                  "How the record is written: \"de\" as German spreadsheets read it "
+                  "(semicolons, a decimal comma, German column names), \"international\" "
+                  "with commas, a decimal point and English names. Without it, the form of "
+                  "the program's language."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
@@ -59,6 +66,13 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
     if (commandLine.Count("record") > 1) {
         // Which one was meant cannot be known: neither is taken.
         return "--record: " + Translate("Record", "give it once: one file takes every run");
+    }
+    if (commandLine.IsSet("record-form")) {
+        const std::string value = commandLine.Value("record-form");
+        options.recordForm = RecordFormNamed(value);
+        if (!options.recordForm) {
+            return RecordFormError(value);
+        }
     }
     if (commandLine.IsSet("record")) {
         options.record = commandLine.Value("record");

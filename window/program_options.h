@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/record_row.h"
 #include "window/scene.h"
 
 class TCommandLine;
@@ -13,9 +14,12 @@ class TCommandLine;
 /// --start, and a record.
 struct TProgramOptions : TScene {
     std::string record;  ///< --record FILE: the runs' record, empty for none
+    /// --record-form de|international: how the record is written; nothing for the form of
+    /// the program's language
+    std::optional<TRecordForm> recordForm;
 };
 
-/// Adds --ball1, --ball2, --start and --record to the command line.
+/// Adds --ball1, --ball2, --start, --record and --record-form to the command line.
 void DefineProgramOptions(TCommandLine& commandLine);
 
 /// Reads the program's options from a parsed command line into `options`; returns what is

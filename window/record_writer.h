@@ -24,7 +24,7 @@ struct TRecordFailure {
 /// own that starts with the first record.
 class TRecordWriter {
 public:
-    /// What may wait for the system at most: 1 MiB, the rows of about 400 s of run.
+    /// What may wait for the system at most: 1 MiB, the rows of about 220 s of run.
     static constexpr std::size_t kBound = std::size_t{1} << 20;
     /// How long the end of the program waits for a record to go out (a reader that never
     /// reads holds it no longer).

@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "core/ball.h"
 #include "platform/application.h"
+#include "platform/console.h"
 #include "platform/echo_text.h"
 #include "platform/timer.h"
 #include "platform/translation.h"
@@ -196,10 +198,13 @@ void TRunRecord::Begin(const TBall& ball1, const TBall& ball2) {
         return;
     }
     tick_ = 0;
-    row_.assign(RecordHeader());
-    rows_ = TRecordRowWriter();
+    row_.assign(RecordHeader(form_));
+    rows_ = TRecordRowWriter(form_);
     rows_.Append(row_, 0, ball1, ball2, {});
     Write();
+    if (!current_.empty() && !stream_ && OnBegun) {
+        OnBegun(current_);
+    }
 }
 
 void TRunRecord::Tick(const TBall& ball1, const TBall& ball2, TTickEvents events) {
@@ -288,6 +293,19 @@ void TRunRecord::Finish() {
 
 void RecordRuns(TSimulationForm& form, TRunRecord& record) {
     form.OnRunStarted = [&record] { record.Begin(Balls[1], Balls[2]); };
+    record.OnBegun = [&form](const std::string& path) {
+        const std::string message =
+            Substitute(Translate("Record", "This run is recorded in %1."), {EscapeControls(path)});
+        // Said after the run's own announcement, which the Start that called this makes.
+        Application.Post([&form, message] {
+            ConnectConsole();
+            if (StandardOutputIsTerminal()) {
+                std::printf("%s\n", message.c_str());
+                std::fflush(stdout);
+            }
+            form.RunAnnouncement.Announce(message);
+        });
+    };
     form.OnTicked = [&record](const TTickEvents& events) {
         record.Tick(Balls[1], Balls[2], events);
     };

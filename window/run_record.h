@@ -41,6 +41,8 @@ public:
 
     /// Records every run from the next Start on, to the series of `path`.
     void SetPath(const std::string& path);
+    /// Writes the records from the next Start on in `form` (the international one until set).
+    void SetForm(TRecordForm form) { form_ = form; }
     /// Whether runs are recorded.
     bool Enabled() const { return !path_.empty(); }
 
@@ -61,6 +63,10 @@ public:
     const std::string& CurrentPath() const { return current_; }
     /// The ticks recorded in the current record after its tick 0.
     std::uint64_t CurrentTick() const { return tick_; }
+
+    /// Called when a Start has begun a record in a new file of the series, with its name (not
+    /// for a device or a pipe, which takes every record under the one name given).
+    std::function<void(const std::string& path)> OnBegun;
 
     /// Called once for each record that stops because it cannot be written, with the
     /// message for the user (in the program's language). The run goes on.
@@ -85,9 +91,11 @@ private:
     TRecordRowWriter rows_;
     std::unique_ptr<TRecordWriter> writer_;
     std::unique_ptr<TTimer> watch_;  // asks the writer for failures while it has work
+    TRecordForm form_ = TRecordForm::International;
 };
 
 /// Records the form's runs in `record`, which must outlive the form's runs: a new record at
-/// each Start, a row at each tick. A record that stops is said in the error box, from the
-/// message loop.
+/// each Start, a row at each tick. The file a Start begins is said on the standard output
+/// when that is a terminal, and to a screen reader; a record that stops is said in the error
+/// box. Both from the message loop.
 void RecordRuns(TSimulationForm& form, TRunRecord& record);

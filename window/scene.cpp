@@ -79,3 +79,9 @@ void ApplyStartValues(TSimulationForm& form, const TScene& scene) {
         }
     }
 }
+
+std::string RecordFormError(std::string_view value) {
+    return "--record-form: " +
+           Substitute(Translate("CommandLine", "\"%1\" is not a record form: de or international"),
+                      {EchoText(value)});
+}

@@ -27,5 +27,9 @@ struct TScene {
 std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view text,
                                             TStartValues& values);
 
+/// The message for a record form (--record-form, or record-form in the page's address) that
+/// is none of the names: "--record-form: "xls" is not a record form: de or international".
+std::string RecordFormError(std::string_view value);
+
 /// Puts the start values the scene gives into the window's spin edits.
 void ApplyStartValues(TSimulationForm& form, const TScene& scene);

@@ -36,3 +36,9 @@ void ConnectConsole() {
         static_cast<void>(std::freopen("CONOUT$", "w", stderr));
     }
 }
+
+bool StandardOutputIsTerminal() {
+    // A console's handle has a console mode; a file's or a pipe's has none.
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}

@@ -26,6 +26,7 @@ const QString kPrefix = QStringLiteral("simulationsfeld_");
 // locale the numbers are written in. The last one chosen is never destroyed: Qt may ask its
 // translator for a text until the very end of the process.
 struct TLanguage {
+    std::string name;            // "de", "en"
     QTranslator* own = nullptr;  // null when the program has no translation
     QTranslator* qt = nullptr;   // null when Qt's translations are not installed
     QLocale numbers = QLocale::c();
@@ -58,7 +59,7 @@ QTranslator* Loaded(const QString& file, const QString& directory) {
 }
 
 void Use(const std::string& chosen, const QLocale& numbers) {
-    auto* next = new TLanguage{nullptr, nullptr, numbers};
+    auto* next = new TLanguage{chosen, nullptr, nullptr, numbers};
     // English is the language of the sources, the program's and Qt's: nothing to load, and
     // no stand-in application for Qt's texts.
     if (chosen != "en") {
@@ -86,6 +87,10 @@ std::string Translate(const char* context, const char* source) {
 std::string LocaleInteger(long long value) {
     const QLocale numbers = language != nullptr ? language->numbers : QLocale::c();
     return numbers.toString(value).toStdString();
+}
+
+std::string ProgramLanguage() {
+    return language != nullptr ? language->name : "en";
 }
 
 std::vector<std::string> AvailableLanguages() {

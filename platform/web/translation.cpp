@@ -23,6 +23,7 @@ namespace {
 // before which numbers are plain digits.
 const TTranslationTable* table = nullptr;
 bool chosen = false;
+std::string chosenLanguage = "en";  // "de", "en"
 
 // `language` for the texts and the <html lang>, `numbers` (a locale's name, "de-AT") for the
 // numbers.
@@ -33,6 +34,7 @@ void Use(const std::string& language, const std::string& numbers) {
     });
     table = found != tables.end() ? &*found : nullptr;
     chosen = true;
+    chosenLanguage = language;
     sf_language(language.c_str(), numbers.c_str());
 }
 
@@ -63,6 +65,10 @@ std::string LocaleInteger(long long value) {
     }
     return FromPage(
         [&](char* buffer, int size) { return sf_integer(digits.c_str(), buffer, size); });
+}
+
+std::string ProgramLanguage() {
+    return chosenLanguage;
 }
 
 std::vector<std::string> AvailableLanguages() {

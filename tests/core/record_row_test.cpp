@@ -1,8 +1,10 @@
-// The record's text: the shortest float decimals, nine digits of the totals, the time, the
-// events, and a whole run pinned by its hash on every target.
+// The record's text in each form: the shortest float decimals and nine digits of the masses,
+// momenta and energies, all positional, the time, the events, the fields, and a whole run
+// pinned by its hash on every target.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cinttypes>
@@ -13,6 +15,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ball_state.h"
@@ -49,26 +53,28 @@ TEST(RecordRow, ShortestFloatCases) {
         {0.1f, "0.1"},
         {2.1135f, "2.1135"},
         {1.331f, "1.331"},
-        {1.0e-4f, "1e-04"},   // scientific where it is shorter
-        {0.001f, "0.001"},    // fixed on a tie of lengths
-        {1.5e6f, "1500000"},  // fixed, as long as the scientific form
-        {3.0e10f, "3e+10"},
-        {1.2e-7f, "1.2e-07"},
+        {1.0e-4f, "0.0001"},
+        {0.001f, "0.001"},
+        {1.5e6f, "1500000"},
+        {-2.9973523e-07f, "-0.00000029973523"},  // the noise of a head-on collision
+        {1.2e-7f, "0.00000012"},
+        {3.0e10f, "30000001024"},   // a whole float: its own digits
         {16777216.0f, "16777216"},  // 2^24: the spacing below it is half that above
-        {FLT_MAX, "3.4028235e+38"},
-        {FLT_MIN, "1.1754944e-38"},
-        {FloatOfBits(1), "1e-45"},  // the smallest subnormal
-        {FloatOfBits(0x007FFFFF), "1.1754942e-38"},
         {33554430.0f, "33554430"},
-        {670969536.0f, "670969536"},  // fixed: the float's own digits
+        {670969536.0f, "670969536"},
+        {FLT_MAX, "340282346638528859811704183484516925440"},
+        {FLT_MIN, "0.000000000000000000000000000000000000011754944"},
+        {FloatOfBits(1), "0.000000000000000000000000000000000000000000001"},  // the smallest
+        {FloatOfBits(0x007FFFFF), "0.000000000000000000000000000000000000011754942"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Shortest(c.value), c.text) << std::hexfloat << c.value;
     }
 }
 
-// Against the standard library's own shortest form where it has one for float (libstdc++:
-// Linux, arm64, MinGW), else checked to read back as the same float.
+// Against the standard library's own positional shortest form where it has one for float
+// (libstdc++: Linux, arm64, MinGW), else checked to read back as the same float and to hold
+// no exponent.
 TEST(RecordRow, ShortestFloatAgreesWithTheStandardLibrary) {
     std::mt19937 random(27);
     std::vector<float> values;
@@ -78,19 +84,24 @@ TEST(RecordRow, ShortestFloatAgreesWithTheStandardLibrary) {
             values.push_back(value);
         }
     }
-    // The record's own range: positions, velocities and radii near the grid of integers.
+    // The record's own range: positions, velocities and radii near the grid of integers, and
+    // the noise left where a velocity should be zero.
     for (int i = -40000; i <= 40000; ++i) {
         values.push_back(static_cast<float>(i) / 64.0f + 1e-3f * static_cast<float>(i % 7));
+        values.push_back(static_cast<float>(i) * 1.0e-11f);
     }
     int failures = 0;
     for (const float value : values) {
         const std::string text = Shortest(value);
 #if defined(__GLIBCXX__)
-        char expected[64];
-        const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        char expected[128];
+        const auto end =
+            std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed)
+                .ptr;
         const bool good = text == std::string(expected, end);
 #else
-        const bool good = BitsOf(std::strtof(text.c_str(), nullptr)) == BitsOf(value);
+        const bool good = BitsOf(std::strtof(text.c_str(), nullptr)) == BitsOf(value) &&
+                          text.find_first_of("eE") == std::string::npos;
 #endif
         if (!good && ++failures <= 10) {
             ADD_FAILURE() << std::hexfloat << value << " written as " << text;
@@ -112,45 +123,77 @@ TEST(RecordRow, NineDigitsCases) {
         {0.5L, "0.5"},
         {123456789.5L, "123456790"},  // a half to the even neighbour
         {123456788.5L, "123456788"},
-        {1234567895.0L, "1.2345679e+09"},
-        {999999999.5L, "1e+09"},  // rounds up to the next power of ten
+        {1234567895.0L, "1234567900"},
+        {999999999.5L, "1000000000"},  // rounds up to the next power of ten
         {0.0001L, "0.0001"},
-        {0.00001L, "1e-05"},
+        {0.00001L, "0.00001"},
+        {-2.9973523e-07L, "-0.00000029973523"},
         {123456.789012L, "123456.789"},
-        {1e300L, "1e+300"},
-        {LDBL_MIN, nullptr},  // checked below against the C library where it is exact
+        {1e30L, "1000000000000000000000000000000"},
+        {1e-20L / 3, "0.00000000000000000000333333333"},
     };
     for (const auto& c : cases) {
-        if (c.text != nullptr) {
-            EXPECT_EQ(NineDigits(c.value), c.text);
-        }
+        EXPECT_EQ(NineDigits(c.value), c.text);
     }
 }
 
 #if defined(__GLIBC__)
-// glibc's printf converts long double exactly, as the record's routine does on every target.
+// glibc's printf converts long double exactly, as the record's routine does on every target:
+// its nine digits ("%.8Le") are the record's, set in place.
+std::string Positional(const char* scientific) {
+    std::string text(scientific);
+    const std::size_t e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.') {
+            digits += text[i];
+        }
+    }
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (static_cast<std::size_t>(exponent) + 1 >= digits.size()) {
+        out += digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+               digits.substr(static_cast<std::size_t>(exponent) + 1);
+    }
+    if (out.find('.') != std::string::npos) {
+        out.erase(out.find_last_not_of('0') + 1);
+        if (out.back() == '.') {
+            out.pop_back();
+        }
+    }
+    return out;
+}
+
 TEST(RecordRow, NineDigitsAgreeWithGlibcPrintf) {
     std::mt19937_64 random(9);
     std::uniform_real_distribution<float> speed(-30, 30);
     std::uniform_int_distribution<int> radius(1, 100);
-    std::vector<long double> values = {LDBL_MIN, LDBL_MAX, LDBL_TRUE_MIN};
+    std::vector<long double> values = {LDBL_MIN, LDBL_TRUE_MIN, 1e300L, 7e-300L};
     for (int i = 0; i < 20000; ++i) {
         TBall one, two;
         Set(one, {0, 0, speed(random), speed(random), static_cast<float>(radius(random))});
         Set(two, {0, 0, speed(random), speed(random), static_cast<float>(radius(random))});
         const TRunTotals totals = RunTotals(one, two);
-        values.insert(values.end(), {totals.px, totals.py, totals.energy});
+        const TBallTerms terms = BallTerms(one);
+        values.insert(values.end(), {totals.px, totals.py, totals.energy, terms.mass});
         const double wide = std::ldexp(static_cast<double>(random() >> 11), -40);
         values.push_back(static_cast<long double>(wide) / 7);
+        values.push_back(static_cast<long double>(wide) * 1e-9L);
     }
     int failures = 0;
     for (const long double value : values) {
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "%.9Lg", value);
+        char scientific[64];
+        std::snprintf(scientific, sizeof scientific, "%.8Le", value);
+        const std::string expected = Positional(scientific);
         const std::string text = NineDigits(value);
         if (text != expected && ++failures <= 10) {
             ADD_FAILURE() << std::hexfloat << value << " written as " << text << ", printf "
-                          << expected;
+                          << scientific;
         }
     }
     EXPECT_EQ(failures, 0);
@@ -211,18 +254,19 @@ TEST(RecordRow, CollideReportsTheResponse) {
 
 // A record as the window writes it: row 0 as Start set the balls, then one row a tick.
 std::string Record(const BallState& one, const BallState& two, int ticks,
+                   TRecordForm form = TRecordForm::International,
                    std::vector<BallState>* states = nullptr) {
     TBall a, b;
     Set(a, one);
     Set(b, two);
-    std::string record(RecordHeader());
-    AppendRecordRow(record, 0, a, b, {});
+    std::string record(RecordHeader(form));
+    AppendRecordRow(record, 0, a, b, {}, form);
     for (int tick = 1; tick <= ticks; ++tick) {
         TTickEvents events;
         events.wall1 = a.Move(kFieldWidth, kFieldHeight);
         events.wall2 = b.Move(kFieldWidth, kFieldHeight);
         events.collision = Collide(a, b);
-        AppendRecordRow(record, static_cast<std::uint64_t>(tick), a, b, events);
+        AppendRecordRow(record, static_cast<std::uint64_t>(tick), a, b, events, form);
         if (states != nullptr) {
             states->insert(states->end(), {StateOf(a), StateOf(b)});
         }
@@ -240,75 +284,176 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
+std::vector<std::string> Fields(const std::string& line, char separator) {
     std::vector<std::string> fields;
     std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');) {
+    for (std::string field; std::getline(stream, field, separator);) {
         fields.push_back(field);
     }
-    if (!line.empty() && line.back() == ',') {
+    if (!line.empty() && line.back() == separator) {
         fields.emplace_back();
     }
     return fields;
 }
 
-constexpr BallState kDefault1{100, 210, 8, 0, 22}, kDefault2{400, 190, -8, 0, 16};
-
-TEST(RecordRow, DefaultSceneFirstRows) {
-    const std::vector<std::string> lines = Lines(Record(kDefault1, kDefault2, 17));
-    ASSERT_EQ(lines.size(), 19u);
-    EXPECT_EQ(lines[0], "tick,t,x1,y1,vx1,vy1,r1,x2,y2,vx2,vy2,r2,px,py,energy,events");
-    EXPECT_EQ(lines[1], "0,0,100,210,8,0,22,400,190,-8,0,16,6.55199957,0,58.9759998,");
-    EXPECT_EQ(lines[2], "1,0.05,108,210,8,0,22,392,190,-8,0,16,6.55199957,0,58.9759998,");
-    const std::vector<std::string> contact = Fields(lines[18]);
-    ASSERT_EQ(contact.size(), 16u);
-    EXPECT_EQ(contact[0], "17");
-    EXPECT_EQ(contact[1], "0.85");
-    EXPECT_EQ(contact[2], "236");
-    EXPECT_EQ(contact[7], "264");
-    EXPECT_EQ(contact[15], "collision");
-    // The collision keeps the momentum and the energy to about a millionth.
-    EXPECT_NEAR(std::strtod(contact[12].c_str(), nullptr), 6.552, 1e-5);
-    EXPECT_NEAR(std::strtod(contact[14].c_str(), nullptr), 58.976, 1e-4);
+// A field of the form read as a number by a program of the C locale.
+std::string WithPoint(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    return text;
 }
 
-// Every state value of a record reads back as the float the core held, and the events name
-// what the core said of each tick.
-TEST(RecordRow, ReadsBackFloatForFloat) {
-    std::vector<BallState> states;
-    const std::vector<std::string> lines =
-        Lines(Record({0, 477, 20, -20, 100}, {521, 0, -17, 13, 1}, 600, &states));
-    ASSERT_EQ(lines.size(), 602u);
-    bool walls = false, collisions = false;
-    for (std::size_t tick = 1; tick < lines.size() - 1; ++tick) {
-        const std::vector<std::string> fields = Fields(lines[tick + 1]);
-        ASSERT_EQ(fields.size(), 16u) << lines[tick + 1];
-        EXPECT_EQ(fields[0], std::to_string(tick));
-        for (int ball = 0; ball < 2; ++ball) {
-            const BallState& held = states[2 * (tick - 1) + static_cast<std::size_t>(ball)];
-            const float expected[] = {held.xpos, held.ypos, held.vx, held.vy, held.radius};
-            for (int i = 0; i < 5; ++i) {
-                const std::string& text = fields[static_cast<std::size_t>(2 + 5 * ball + i)];
-                float read = 0;
-                std::istringstream(text) >> read;
-                EXPECT_EQ(BitsOf(read) & 0x7FFFFFFF, BitsOf(expected[i]) & 0x7FFFFFFF) << text;
-                EXPECT_EQ(text[0] == '-', std::signbit(expected[i])) << text;
-            }
-        }
-        walls = walls || fields[15].find("wall") != std::string::npos;
-        collisions = collisions || fields[15].find("collision") != std::string::npos;
+constexpr BallState kDefault1{100, 210, 8, 0, 22}, kDefault2{400, 190, -8, 0, 16};
+constexpr std::size_t kColumns = 24;
+
+TEST(RecordRow, FormsByName) {
+    EXPECT_EQ(RecordFormNamed("de"), TRecordForm::German);
+    EXPECT_EQ(RecordFormNamed("international"), TRecordForm::International);
+    for (const char* name : {"", "DE", "de-DE", "german", "en"}) {
+        EXPECT_FALSE(RecordFormNamed(name)) << name;
     }
-    EXPECT_TRUE(walls);
-    EXPECT_TRUE(collisions);
+    EXPECT_EQ(RecordFormForLanguage("de"), TRecordForm::German);
+    EXPECT_EQ(RecordFormForLanguage("en"), TRecordForm::International);
+    for (const TRecordForm form : {TRecordForm::International, TRecordForm::German}) {
+        EXPECT_EQ(RecordFormNamed(RecordFormName(form)), form);
+    }
+}
+
+TEST(RecordRow, FieldsAreQuotedOnlyWhereNeeded) {
+    const struct {
+        const char* text;
+        const char* international;
+        const char* german;
+    } cases[] = {
+        {"x1 (px)", "x1 (px)", "x1 (px)"},
+        {"1,5", "\"1,5\"", "1,5"},
+        {"a;b", "a;b", "\"a;b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\"", "\"two\r\nlines\""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string international, german;
+        AppendRecordField(international, c.text, TRecordForm::International);
+        AppendRecordField(german, c.text, TRecordForm::German);
+        EXPECT_EQ(international, c.international) << c.text;
+        EXPECT_EQ(german, c.german) << c.text;
+    }
+}
+
+TEST(RecordRow, DefaultSceneFirstRowsInEachForm) {
+    const struct {
+        TRecordForm form;
+        char separator;
+        const char* header;
+        const char* row0;
+        const char* collision;
+    } cases[] = {
+        {TRecordForm::International, ',',
+         "tick,t (s),x1 (px),y1 (px),vx1 (px/tick),vy1 (px/tick),r1 (px),m1 (MU),"
+         "px1 (MU*px/tick),py1 (MU*px/tick),E1 (MU*px^2/tick^2),x2 (px),y2 (px),vx2 (px/tick),"
+         "vy2 (px/tick),r2 (px),m2 (MU),px2 (MU*px/tick),py2 (MU*px/tick),"
+         "E2 (MU*px^2/tick^2),px total (MU*px/tick),py total (MU*px/tick),"
+         "E total (MU*px^2/tick^2),events",
+         "0,0,100,210,8,0,22,1.33099997,10.6479998,0,42.5919991,400,190,-8,0,16,0.512000024,"
+         "-4.09600019,0,16.3840008,6.55199957,0,58.9759998,",
+         "collision"},
+        {TRecordForm::German, ';',
+         "\xEF\xBB\xBFTick;t (s);x1 (px);y1 (px);vx1 (px/Tick);vy1 (px/Tick);r1 (px);m1 (ME);"
+         "px1 (ME\xC2\xB7px/Tick);py1 (ME\xC2\xB7px/Tick);E1 (ME\xC2\xB7px\xC2\xB2/Tick\xC2\xB2);"
+         "x2 (px);y2 (px);vx2 (px/Tick);vy2 (px/Tick);r2 (px);m2 (ME);px2 (ME\xC2\xB7px/Tick);"
+         "py2 (ME\xC2\xB7px/Tick);E2 (ME\xC2\xB7px\xC2\xB2/Tick\xC2\xB2);"
+         "px gesamt (ME\xC2\xB7px/Tick);py gesamt (ME\xC2\xB7px/Tick);"
+         "E gesamt (ME\xC2\xB7px\xC2\xB2/Tick\xC2\xB2);Ereignisse",
+         "0;0;100;210;8;0;22;1,33099997;10,6479998;0;42,5919991;400;190;-8;0;16;0,512000024;"
+         "-4,09600019;0;16,3840008;6,55199957;0;58,9759998;",
+         "Sto\xC3\x9F"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = Lines(Record(kDefault1, kDefault2, 17, c.form));
+        ASSERT_EQ(lines.size(), 19u);
+        EXPECT_EQ(lines[0], c.header);
+        EXPECT_EQ(Fields(lines[0], c.separator).size(), kColumns);
+        EXPECT_EQ(lines[1], c.row0);
+        const std::vector<std::string> tick1 = Fields(lines[2], c.separator);
+        ASSERT_EQ(tick1.size(), kColumns);
+        EXPECT_EQ(WithPoint(tick1[1]), "0.05");
+        EXPECT_EQ(tick1[2], "108");
+        const std::vector<std::string> contact = Fields(lines[18], c.separator);
+        ASSERT_EQ(contact.size(), kColumns);
+        EXPECT_EQ(contact[0], "17");
+        EXPECT_EQ(WithPoint(contact[1]), "0.85");
+        EXPECT_EQ(contact[2], "236");
+        EXPECT_EQ(contact[11], "264");
+        EXPECT_EQ(contact[23], c.collision);
+        // The collision keeps the momentum and the energy to about a millionth, and each
+        // total is the sum of the balls' shares.
+        const auto number = [&](std::size_t i) {
+            return std::strtod(WithPoint(contact[i]).c_str(), nullptr);
+        };
+        EXPECT_NEAR(number(20), 6.552, 1e-5);
+        EXPECT_NEAR(number(22), 58.976, 1e-4);
+        EXPECT_NEAR(number(8) + number(17), number(20), 1e-6);
+        EXPECT_NEAR(number(10) + number(19), number(22), 1e-6);
+    }
+}
+
+// Every state value of a record reads back as the float the core held, the masses,
+// momenta and energies as the core's to nine digits, no number has an exponent, and the
+// events name what the core said of each tick.
+TEST(RecordRow, ReadsBackFloatForFloatInEachForm) {
+    for (const auto& [form, separator, wall, collision] :
+         {std::tuple{TRecordForm::International, ',', "wall", "collision"},
+          std::tuple{TRecordForm::German, ';', "Wand", "Sto\xC3\x9F"}}) {
+        std::vector<BallState> states;
+        const std::vector<std::string> lines =
+            Lines(Record({0, 477, 20, -20, 100}, {521, 0, -17, 13, 1}, 600, form, &states));
+        ASSERT_EQ(lines.size(), 602u);
+        bool walls = false, collisions = false;
+        for (std::size_t tick = 1; tick < lines.size() - 1; ++tick) {
+            const std::vector<std::string> fields = Fields(lines[tick + 1], separator);
+            ASSERT_EQ(fields.size(), kColumns) << lines[tick + 1];
+            EXPECT_EQ(fields[0], std::to_string(tick));
+            for (std::size_t i = 1; i + 1 < kColumns; ++i) {
+                EXPECT_EQ(fields[i].find_first_not_of("-0123456789.,"), std::string::npos)
+                    << fields[i];
+                EXPECT_EQ(fields[i].find(separator == ',' ? ',' : '.'), std::string::npos)
+                    << fields[i];
+            }
+            for (int ball = 0; ball < 2; ++ball) {
+                const BallState& held = states[2 * (tick - 1) + static_cast<std::size_t>(ball)];
+                const float expected[] = {held.xpos, held.ypos, held.vx, held.vy, held.radius};
+                for (int i = 0; i < 5; ++i) {
+                    const std::string text =
+                        WithPoint(fields[static_cast<std::size_t>(2 + 9 * ball + i)]);
+                    float read = 0;
+                    std::istringstream(text) >> read;
+                    EXPECT_EQ(BitsOf(read) & 0x7FFFFFFF, BitsOf(expected[i]) & 0x7FFFFFFF) << text;
+                    EXPECT_EQ(text[0] == '-', std::signbit(expected[i])) << text;
+                }
+                TBall core;
+                Set(core, held);
+                const TBallTerms terms = BallTerms(core);
+                const long double shares[] = {terms.mass, terms.px, terms.py, terms.energy};
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_EQ(WithPoint(fields[static_cast<std::size_t>(7 + 9 * ball + i)]),
+                              NineDigits(shares[i]));
+                }
+            }
+            walls = walls || fields[23].find(wall) != std::string::npos;
+            collisions = collisions || fields[23].find(collision) != std::string::npos;
+        }
+        EXPECT_TRUE(walls);
+        EXPECT_TRUE(collisions);
+    }
 }
 
 // The writer that converts only what changed writes the same bytes as the plain rows.
-std::string WriterRecord(const BallState& one, const BallState& two, int ticks) {
+std::string WriterRecord(const BallState& one, const BallState& two, int ticks, TRecordForm form) {
     TBall a, b;
     Set(a, one);
     Set(b, two);
-    TRecordRowWriter writer;
-    std::string record(RecordHeader());
+    TRecordRowWriter writer(form);
+    std::string record(RecordHeader(form));
     writer.Append(record, 0, a, b, {});
     for (int tick = 1; tick <= ticks; ++tick) {
         TTickEvents events;
@@ -320,18 +465,24 @@ std::string WriterRecord(const BallState& one, const BallState& two, int ticks) 
     return record;
 }
 
-TEST(RecordRow, GoldenRecordOfTheDefaultScene) {
-    const std::string record = Record(kDefault1, kDefault2, 2000);
-    EXPECT_EQ(WriterRecord(kDefault1, kDefault2, 2000), record);
-    // Balls at rest outside the limits: velocities of -0, totals of -0.
-    EXPECT_EQ(WriterRecord({0, 0, 0, 0, 30}, {521, 477, 0, 0, 40}, 3),
-              Record({0, 0, 0, 0, 30}, {521, 477, 0, 0, 40}, 3));
-    std::uint64_t hash = 0xCBF29CE484222325ULL;  // FNV-1a over the file's bytes
-    for (const char byte : record) {
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ULL;
+// One hash per form over 2000 ticks of the default scene, the same on every target.
+TEST(RecordRow, GoldenRecordOfTheDefaultSceneInEachForm) {
+    for (const auto& [form, pinned] : {std::pair{TRecordForm::International, 0x5E3CE9B6B53FB384ULL},
+                                       std::pair{TRecordForm::German, 0x9352B11A51A4B1ECULL}}) {
+        const std::string record = Record(kDefault1, kDefault2, 2000, form);
+        EXPECT_EQ(WriterRecord(kDefault1, kDefault2, 2000, form), record);
+        // Balls at rest outside the limits: velocities of -0, totals of -0.
+        EXPECT_EQ(WriterRecord({0, 0, 0, 0, 30}, {521, 477, 0, 0, 40}, 3, form),
+                  Record({0, 0, 0, 0, 30}, {521, 477, 0, 0, 40}, 3, form));
+        EXPECT_EQ(record.find_first_of("eE", RecordHeader(form).size()), std::string::npos);
+        std::uint64_t hash = 0xCBF29CE484222325ULL;  // FNV-1a over the file's bytes
+        for (const char byte : record) {
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ULL;
+        }
+        std::printf("[ record   ] %s: %zu bytes, hash %016" PRIx64 "\n",
+                    std::string(RecordFormName(form)).c_str(), record.size(), hash);
+        EXPECT_EQ(hash, pinned) << std::hex << hash;
     }
-    std::printf("[ record   ] %zu bytes, hash %016" PRIx64 "\n", record.size(), hash);
-    EXPECT_EQ(hash, 0x411E0CF99B086DE3ULL) << std::hex << hash;
 }
 
 }  // namespace

@@ -31,7 +31,13 @@ import time
 from support.checks import Failure, check
 from support.sessions import XSession, run_script
 
-HEADER = "tick,t,x1,y1,vx1,vy1,r1,x2,y2,vx2,vy2,r2,px,py,energy,events"
+# The international form, asked for whatever the session's locale.
+HEADER = ("tick,t (s),x1 (px),y1 (px),vx1 (px/tick),vy1 (px/tick),r1 (px),m1 (MU),"
+          "px1 (MU*px/tick),py1 (MU*px/tick),E1 (MU*px^2/tick^2),x2 (px),y2 (px),"
+          "vx2 (px/tick),vy2 (px/tick),r2 (px),m2 (MU),px2 (MU*px/tick),py2 (MU*px/tick),"
+          "E2 (MU*px^2/tick^2),px total (MU*px/tick),py total (MU*px/tick),"
+          "E total (MU*px^2/tick^2),events")
+COLUMNS = 24
 FIRST_CONTACT_TICK = 17
 ROWS_BEFORE_THE_END = 25  # ticks to wait for: beyond the first contact
 # fontconfig's blocks, which the leak checker cannot follow, read as leaked while its
@@ -53,15 +59,19 @@ def mass(radius):
 
 def expected_rows():
     """The default scene's rows up to the first contact: integer moves, no wall, no
-    collision; the totals to nine significant digits."""
+    collision; each ball's mass, momentum and energy and the totals to nine significant
+    digits (all exact in double precision here, and none small enough for an exponent)."""
     m1, m2 = mass(22), mass(16)
-    px = format(m1 * 8 - m2 * 8, ".9g")
-    energy = format(0.5 * m1 * 64 + 0.5 * m2 * 64, ".9g")
+    nine = lambda value: format(value, ".9g")
+    ball1 = f"22,{nine(m1)},{nine(m1 * 8)},0,{nine(0.5 * m1 * 64)}"
+    ball2 = f"16,{nine(m2)},{nine(-m2 * 8)},0,{nine(0.5 * m2 * 64)}"
+    px = nine(m1 * 8 - m2 * 8)
+    energy = nine(0.5 * m1 * 64 + 0.5 * m2 * 64)
     rows = []
     for tick in range(FIRST_CONTACT_TICK):
         t = format(tick * 5 / 100, "g") if tick else "0"
-        rows.append(f"{tick},{t},{100 + 8 * tick},210,8,0,22,{400 - 8 * tick},190,-8,0,16,"
-                    f"{px},0,{energy},")
+        rows.append(f"{tick},{t},{100 + 8 * tick},210,8,0,{ball1},{400 - 8 * tick},190,-8,0,"
+                    f"{ball2},{px},0,{energy},")
     return rows
 
 
@@ -78,15 +88,15 @@ def check_rows(data, at_least):
     check(len(rows) >= at_least, f"{len(rows)} rows, expected at least {at_least}")
     for tick, row in enumerate(rows):
         fields = row.split(",")
-        check(len(fields) == 16 and fields[0] == str(tick), f"row {tick} is {row!r}")
-        for text in fields[2:15]:
-            # a number: a float's shortest form, or a total's nine digits, never more
-            digits = text.lstrip("-").split("e")[0].replace(".", "").strip("0")
-            check(float(text) == float(text) and len(digits) <= 9,
-                  f"row {tick}: {text!r} is not a short number")
+        check(len(fields) == COLUMNS and fields[0] == str(tick), f"row {tick} is {row!r}")
+        for text in fields[2:COLUMNS - 1]:
+            # a positional number: a float's shortest form, or nine digits, never more
+            digits = text.lstrip("-").replace(".", "").strip("0")
+            check("e" not in text and float(text) == float(text) and len(digits) <= 9,
+                  f"row {tick}: {text!r} is not a short positional number")
     for tick, (got, want) in enumerate(zip(rows, expected_rows())):
         check(got == want, f"row {tick}: {got!r}, computed {want!r}")
-    check("collision" in rows[FIRST_CONTACT_TICK].split(",")[15],
+    check("collision" in rows[FIRST_CONTACT_TICK].split(",")[COLUMNS - 1],
           f"no collision on tick {FIRST_CONTACT_TICK}: {rows[FIRST_CONTACT_TICK]!r}")
     return len(rows)
 
@@ -286,7 +296,8 @@ def main():
         env = dict(session.env)
         env["LSAN_OPTIONS"] = ":".join(filter(None, (
             env.get("LSAN_OPTIONS"), f"suppressions={SUPPRESSIONS}", "print_suppressions=0")))
-        proc = session.start_program(program, ["--record", record, "--start"], env=env)
+        proc = session.start_program(program, ["--record", record, "--record-form",
+                                                "international", "--start"], env=env)
         wait_rows(session, record, ROWS_BEFORE_THE_END)
         if case == "closed":
             session.xdotool("windowactivate", "--sync", session.wid, "key", "alt+F4")

@@ -5,8 +5,9 @@
 //   language, and the page opens with the window's own values, not running;
 // - "&record" adds a link below the window, after its controls in the tab order, that
 //   downloads run.csv: byte for byte the core's record of the ticks run so far
-//   (tests/web/record_reference), through Stop and weiter, and a new one after a new Start.
-//   Without it the page has no link.
+//   (tests/web/record_reference), through Stop and weiter, and a new one after a new Start,
+//   in the form of the page's language (the international one in English, the German one in
+//   German) or the one "&record-form=" names. Without it the page has no link.
 //
 // usage: SINGLE=file://... PAGE_DIR=... REFERENCE=... RECORD_REFERENCE=... node scene.js
 'use strict';
@@ -123,12 +124,12 @@ async function download(browser, page, dir) {
   return {name: suggestedFilename, bytes: fs.readFileSync(path.join(dir, guid))};
 }
 
-// The download after a stop at `tick` is the core's record of ticks 0 .. tick.
-async function checkRecord(browser, page, dir, tick, what) {
+// The download after a stop at `tick` is the core's record of ticks 0 .. tick in `form`.
+async function checkRecord(browser, page, dir, tick, what, form = 'international') {
   const {name, bytes} = await download(browser, page, dir);
   expectEqual(name, 'run.csv', `${what}: the download's name`);
   const expected = execFileSync(process.execPath, ['--no-experimental-fetch',
-                                                   process.env.RECORD_REFERENCE, String(tick),
+                                                   process.env.RECORD_REFERENCE, form, String(tick),
                                                    ...SCENE.map(String)]);
   if (!bytes.equals(expected)) {
     const got = bytes.toString().split('\r\n'), want = expected.toString().split('\r\n');
@@ -140,9 +141,9 @@ async function checkRecord(browser, page, dir, tick, what) {
 
 // The page of the scene with its record's link, before the first Start: there is no record
 // yet, and the link is disabled, out of the tab order, with its name in the page's language.
-async function openRecordPage(browser, language) {
+async function openRecordPage(browser, language, query = '') {
   // Tall enough for the link below the window: its focus scrolls nothing.
-  const page = await browser.open(`${process.env.SINGLE}?${SCENE_QUERY}&record`, CLIENT.width, CLIENT.height + 60);
+  const page = await browser.open(`${process.env.SINGLE}?${SCENE_QUERY}&record${query}`, CLIENT.width, CLIENT.height + 60);
   await page.send('Accessibility.enable');
   await formShown(page);
   expectEqual(await linkNode(page), {name: LINK_NAMES[language], disabled: true}, `the link before Start (${language})`);
@@ -202,6 +203,25 @@ async function checkRecordLink(browser) {
   }
 }
 
+// One run and its download in `form`, the page's own or the one `query` asks for.
+async function checkRecordForm(browser, language, form, query = '') {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'simulationsfeld-downloads-'));
+  try {
+    await browser.send('Browser.setDownloadBehavior',
+                       {behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true});
+    const page = await openRecordPage(browser, language, query);
+    const ref = reference(SCENE, 200);
+    await page.click(...START);
+    await waitForShot(page, (s) => tickOf(s, ref) >= 20, `the ${form} record's run past tick 20`);
+    await page.click(...STOP);
+    await checkRecord(browser, page, dir, await waitForStill(page, ref, 'the field still after Stop'),
+                      `the ${form} record in ${language}`, form);
+    await browser.send('Target.closeTarget', {targetId: page.targetId});
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 (async () => {
   const server = await serve(process.env.PAGE_DIR);
   const served = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -212,11 +232,13 @@ async function checkRecordLink(browser) {
     // Percent-encoded commas, a name the page does not know, start before the balls.
     await checkSceneRuns(browser, `${served}?start&lang=de&ball1=100%2C200%2C10%2C0%2C30&ball2=450,200,-10,0,30`);
     await checkRecordLink(browser);
+    await checkRecordForm(browser, 'en', 'de', '&record-form=de');
     for (const [query, messages] of ERRORS) await checkError(browser, 'en', query, messages.en);
     await browser.close();
     browser = await Browser.launch(languageArgs('de'));
     for (const [query, messages] of ERRORS) await checkError(browser, 'de', query, messages.de);
-    await openRecordPage(browser, 'de');
+    await checkRecordForm(browser, 'de', 'de');
+    await checkRecordForm(browser, 'de', 'international', '&record-form=international');
     console.log('scene: passed');
   } catch (error) {
     console.error(`scene: ${error.message}`);

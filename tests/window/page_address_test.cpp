@@ -93,3 +93,34 @@ TEST(PageAddress, TheQueryGivesTheSceneAndTheRecord) {
         EXPECT_EQ(options.record, c.record);
     }
 }
+
+// record-form names the record's form as --record-form does; a wrong name is its message, and
+// then no scene is taken, as for a wrong ball.
+TEST(PageAddress, TheQueryGivesTheRecordsForm) {
+    const struct {
+        const char* query;
+        std::optional<TRecordForm> form;
+        bool scene;
+        std::optional<std::string> error;
+    } cases[] = {
+        {"?record&start", std::nullopt, true, {}},
+        {"?record&record-form=de&start", TRecordForm::German, true, {}},
+        {"?record-form=international&record&start", TRecordForm::International, true, {}},
+        {"?record&record-form=de&record-form=international&start",
+         TRecordForm::International,
+         true,
+         {}},
+        {"?record&record-form=excel&start", std::nullopt, false,
+         "--record-form: \"excel\" is not a record form: de or international"},
+        // The balls' message comes first.
+        {"?record-form=excel&ball1=900,200,10,0,30", std::nullopt, false,
+         "--ball1: x 900 is outside 0..521"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        TPageOptions options;
+        EXPECT_EQ(ReadPageOptions(c.query, options), c.error);
+        EXPECT_EQ(options.recordForm, c.form);
+        EXPECT_EQ(options.start, c.scene);
+    }
+}

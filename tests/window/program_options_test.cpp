@@ -77,3 +77,33 @@ TEST_F(SimulationWindow, EachStartValueIsHeldToItsSpinEditsRange) {
         }
     }
 }
+
+// --record-form names the record's form; without it none is chosen here (the program's
+// language decides), and any other name is refused with the names there are.
+TEST(ProgramOptions, RecordForm) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<TRecordForm> form;
+        std::optional<std::string> error;
+    } cases[] = {
+        {{}, std::nullopt, std::nullopt},
+        {{"--record-form", "de"}, TRecordForm::German, std::nullopt},
+        {{"--record-form=international"}, TRecordForm::International, std::nullopt},
+        {{"--record-form", "DE"},
+         std::nullopt,
+         "--record-form: \"DE\" is not a record form: de or international"},
+        {{"--record-form", "xls\n"},
+         std::nullopt,
+         "--record-form: \"xls\\n\" is not a record form: de or international"},
+    };
+    for (const auto& c : cases) {
+        TCommandLine commandLine("simulationsfeld", "1", "");
+        DefineProgramOptions(commandLine);
+        std::vector<std::string> arguments{"simulationsfeld"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ASSERT_EQ(commandLine.Parse(arguments), std::nullopt);
+        TProgramOptions options;
+        EXPECT_EQ(ReadProgramOptions(commandLine, options), c.error);
+        EXPECT_EQ(options.recordForm, c.form);
+    }
+}

@@ -448,8 +448,34 @@ TEST_F(SimulationWindow, EachStartRecordsInANewFileAndStopWritesNothing) {
     EXPECT_EQ(WholeLines(paused).size(), 5u);  // header, ticks 0 to 3
     const std::vector<std::string> second = WholeLines(Contents(folder.path / "run-3.csv"));
     ASSERT_EQ(second.size(), 3u);
-    EXPECT_EQ(second[1], "0,0,100,210,8,0,22,400,190,-8,0,16,6.55199957,0,58.9759998,");
+    EXPECT_EQ(second[1],
+              "0,0,100,210,8,0,22,1.33099997,10.6479998,0,42.5919991,400,190,-8,0,16,0.512000024,"
+              "-4.09600019,0,16.3840008,6.55199957,0,58.9759998,");
     EXPECT_EQ(TickOf(second[2]), "1");
+}
+
+// The form set is the form written, and each Start says its file to a screen reader, after
+// the run's own announcement.
+TEST_F(SimulationWindow, TheRecordsFormAndItsFileSaid) {
+    TempFolder folder;
+    TRunRecord record;
+    RecordRuns(*form, record);
+    record.SetPath((folder.path / "run.csv").string());
+    record.SetForm(TRecordForm::German);
+    form->StartButtonClick();
+    EXPECT_EQ(form->RunAnnouncement.Message().rfind("Running", 0), 0u);
+    Ticks(1);
+    QTest::qWait(1);
+    const std::string said = form->RunAnnouncement.Message();
+    EXPECT_EQ(said, "This run is recorded in " + (folder.path / "run.csv").string() + ".");
+    const std::string text = Contents(folder.path / "run.csv");
+    EXPECT_EQ(text.substr(0, RecordHeader(TRecordForm::German).size()),
+              RecordHeader(TRecordForm::German));
+    EXPECT_EQ(text.substr(RecordHeader(TRecordForm::German).size(), 20), "0;0;100;210;8;0;22;1");
+    form->StartButtonClick();
+    QTest::qWait(1);
+    EXPECT_EQ(form->RunAnnouncement.Message(),
+              "This run is recorded in " + (folder.path / "run-2.csv").string() + ".");
 }
 
 // A FIFO that nobody reads yet: opening it holds up no tick, and the reader that comes
@@ -559,7 +585,7 @@ TEST_F(SimulationWindow, ADiskThatFillsStopsTheRecordAtItsLastWholeRow) {
     record.SetPath((mountPoint / "run.csv").string());
     ErrorRecorder errors;
     form->StartButtonClick();
-    Ticks(400);  // about 130 bytes a row: the 16 kB are full after about 120 ticks
+    Ticks(400);  // about 230 bytes a row: the 16 kB are full after about 70 ticks
     ASSERT_TRUE(QTest::qWaitFor([&errors] { return !errors.messages.empty(); }, 5000));
     QTest::qWait(20);
     ASSERT_EQ(errors.messages.size(), 1u);
@@ -568,7 +594,7 @@ TEST_F(SimulationWindow, ADiskThatFillsStopsTheRecordAtItsLastWholeRow) {
     ASSERT_GT(lines.size(), 50u);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         EXPECT_EQ(TickOf(lines[i]), std::to_string(i - 1));
-        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 15) << lines[i];
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 23) << lines[i];
     }
     EXPECT_EQ(StoppedAfter(errors.messages[0]), static_cast<long>(lines.size()) - 2)
         << errors.messages[0];
