@@ -132,7 +132,9 @@ std::optional<std::string> QtFileProblem(std::string_view option, const QString&
     const std::filesystem::path file(ToBytes(path));  // the name's own bytes, none lost
 #endif
     const std::filesystem::file_status status = std::filesystem::status(file, error);
-    const std::string named = "-" + std::string(option);
+    // Appended, not built with +: g++ 12 at -O3 warns falsely (-Wrestrict) about the latter.
+    std::string named = "-";
+    named.append(option);
     const std::string shown = EchoText(ToBytes(path));
     if (status.type() == std::filesystem::file_type::not_found) {
         return Substitute(Translate("CommandLine", "%1: \"%2\" does not exist"), {named, shown});

@@ -65,9 +65,12 @@ def german_help(root):
     check(status.startswith("ii"), f"qt6-translations-l10n is not installed: {status!r}")
     out = root.chroot("/usr/bin/env", "-i", "HOME=/root", "LANG=de_DE.UTF-8", PROGRAM,
                       "--help", capture_output=True, text=True, timeout=60).stdout
+    # Qt wraps a description where the longest option leaves it too little room: the words
+    # are looked for across line ends and indents.
+    words = " ".join(out.split())
     for line in ("Aufruf: simulationsfeld [Optionen]", "Optionen:",
                  "Zeigt Hilfe zu den Kommandozeilenoptionen an.", "Startwerte der Kugel 1"):
-        check(line in out, f"the installed program's German --help lacks {line!r}:\n{out}")
+        check(line in words, f"the installed program's German --help lacks {line!r}:\n{out}")
     print("installed program: --help in German, Qt's lines included")
 
 
