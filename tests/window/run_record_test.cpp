@@ -87,7 +87,7 @@ long StoppedAfter(const std::string& message) {
 constexpr std::chrono::seconds kWrittenWithin{5};
 
 // Where a test runs that changes its process for good (a mount, a file size limit).
-enum class TChild { Here, Done, Refused };
+enum class TChild { Here, Done, Refused, NoExec };
 
 constexpr const char* kInChild = "SIMULATIONSFELD_RECORD_TEST_CHILD";
 
@@ -130,19 +130,28 @@ TChild RunInAChild(bool privateMounts) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
         return TChild::Refused;
     }
+#ifdef __aarch64__
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 78) {
+        // The arm64 tests run under qemu-user started directly, with no binfmt_misc: the test
+        // binary cannot be started again from inside it. Natively an exec that fails is a fault.
+        return TChild::NoExec;
+    }
+#endif
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the test failed in its own process (status " << status << "), above";
     return TChild::Done;
 }
 
-#define RUN_IN_A_CHILD(privateMounts)                                                 \
-    switch (RunInAChild(privateMounts)) {                                             \
-        case TChild::Refused:                                                         \
-            GTEST_SKIP() << "no mount namespace of its own can be made (needs root)"; \
-        case TChild::Done:                                                            \
-            return;                                                                   \
-        case TChild::Here:                                                            \
-            break;                                                                    \
+#define RUN_IN_A_CHILD(privateMounts)                                                     \
+    switch (RunInAChild(privateMounts)) {                                                 \
+        case TChild::Refused:                                                             \
+            GTEST_SKIP() << "no mount namespace of its own can be made (needs root)";     \
+        case TChild::NoExec:                                                              \
+            GTEST_SKIP() << "the test binary cannot be started again here (an emulator)"; \
+        case TChild::Done:                                                                \
+            return;                                                                       \
+        case TChild::Here:                                                                \
+            break;                                                                        \
     }
 
 // A tmpfs of `options` at a new folder in `folder`, unmounted again before the folder goes.
