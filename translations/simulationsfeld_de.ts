@@ -134,6 +134,14 @@
         <source>&quot;%1&quot; is not a record form: de or international</source>
         <translation>„%1“ ist keine Form der Aufzeichnung: de oder international</translation>
     </message>
+    <message>
+        <source>Runs N ticks (1..1000000) from the start values with no window and no display, as fast as it can, writes what --record asks and ends.</source>
+        <translation>Rechnet N Takte (1..1000000) von den Startwerten aus, ohne Fenster und ohne Anzeige, so schnell es geht, schreibt, was --record verlangt, und endet.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number of ticks in %2</source>
+        <translation>„%1“ ist keine Anzahl Takte im Bereich %2</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -10,6 +10,7 @@
 #include "platform/resource_limits.h"
 #include "platform/scale_factor.h"
 #include "platform/translation.h"
+#include "window/batch_run.h"
 #include "window/program_options.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
@@ -60,6 +61,12 @@ int main(int argc, char* argv[]) {
     // space Qt waits for good on a thread it could not start.
     if (const auto problem = ResourceLimitsProblem(RaisedResourceLimits())) {
         return commandLine.Report(*problem, 1);
+    }
+    // A run with no window needs no display, and never looks for one.
+    if (options.ticks) {
+        return RunWithoutWindow(
+            options, options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage())),
+            commandLine);
     }
     if (const auto reason = NoDisplayReason(commandLine.Platform(), commandLine.Display())) {
         return commandLine.Report(

@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "platform/command_line.h"
+#include "platform/echo_text.h"
+#include "platform/spin_edit.h"
 #include "platform/translation.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
@@ -47,6 +49,12 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                   "(semicolons, a decimal comma, German column names), \"international\" "
                   "with commas, a decimal point and English names. Without it, the form of "
                   "the program's language."));
+
+    commandLine.AddOption(
+        "ticks", "N",
+        Translate("CommandLine",
+                  "Runs N ticks (1..1000000) from the start values with no window and no "
+                  "display, as fast as it can, writes what --record asks and ends."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
@@ -79,6 +87,17 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
         if (auto error = TRunRecord::Check(options.record)) {
             return error;
         }
+    }
+
+    if (commandLine.IsSet("ticks")) {
+        const std::string value = commandLine.Value("ticks");
+        const std::optional<int> ticks = TSpinEdit::ParseInteger(value);
+        if (!ticks || *ticks < 1 || *ticks > static_cast<int>(kMaxTicks)) {
+            return "--ticks: " +
+                   Substitute(Translate("CommandLine", "\"%1\" is not a number of ticks in %2"),
+                              {EchoText(value), "1.." + std::to_string(kMaxTicks)});
+        }
+        options.ticks = static_cast<std::uint32_t>(*ticks);
     }
     return std::nullopt;
 }

@@ -223,6 +223,11 @@ void TRunRecord::Write() {
     if (writer_->Write(row_)) {
         return;
     }
+    // With no window to keep going, the run waits for the writer, and stops the record only
+    // when the reader takes nothing for as long as the program's end would wait.
+    if (withoutWindow_ && writer_->Flush(TRecordWriter::kExitWait) && writer_->Write(row_)) {
+        return;
+    }
     // The reader is that far behind: what waits is written still, and no more is taken.
     said_ = record_;
     const std::string path = current_;
@@ -249,6 +254,9 @@ void TRunRecord::Collect() {
 }
 
 void TRunRecord::Watch() {
+    if (withoutWindow_) {
+        return;  // no message loop runs a timer: Tick and Drain collect
+    }
     if (!watch_) {
         watch_ = std::make_unique<TTimer>(nullptr);
         watch_->SetInterval(50);
@@ -282,6 +290,14 @@ void TRunRecord::End() {
 
 bool TRunRecord::WaitWritten(std::chrono::milliseconds limit) {
     return !writer_ || writer_->Flush(limit);
+}
+
+void TRunRecord::Drain() {
+    End();
+    if (writer_) {
+        writer_->Flush(TRecordWriter::kExitWait);
+    }
+    Collect();
 }
 
 void TRunRecord::Finish() {

@@ -66,6 +66,17 @@ std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view
     return std::nullopt;
 }
 
+TStartValues SceneStartValues(const TScene& scene, std::uint32_t ball) {
+    if (const std::optional<TStartValues>& given = ball == 1 ? scene.ball1 : scene.ball2) {
+        return *given;
+    }
+    TStartValues values{};
+    const std::span<const TSpinEditDefinition, 5> rows = StartValueDefinitions(ball);
+    std::transform(rows.begin(), rows.end(), values.begin(),
+                   [](const TSpinEditDefinition& row) { return row.value; });
+    return values;
+}
+
 void ApplyStartValues(TSimulationForm& form, const TScene& scene) {
     const std::optional<TStartValues>* const given[] = {&scene.ball1, &scene.ball2};
     for (std::uint32_t ball = 1; ball <= 2; ++ball) {

@@ -31,5 +31,8 @@ std::optional<std::string> ParseStartValues(std::uint32_t ball, std::string_view
 /// is none of the names: "--record-form: "xls" is not a record form: de or international".
 std::string RecordFormError(std::string_view value);
 
+/// Ball 1's or ball 2's start values in the scene, or the window's own where it gives none.
+TStartValues SceneStartValues(const TScene& scene, std::uint32_t ball);
+
 /// Puts the start values the scene gives into the window's spin edits.
 void ApplyStartValues(TSimulationForm& form, const TScene& scene);

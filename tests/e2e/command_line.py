@@ -432,6 +432,16 @@ def main():
         ("French no display", [], french, 1, "",
          usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
         *record_names(runtime),
+        # A run with no window looks for no display.
+        ("a million ticks with no display", ["--ticks", "1000000", "--record", "/dev/null"], {},
+         0, "", None),
+        ("ticks with their record on standard output", ["--ticks", "2", "--record", "/dev/stdout"], {}, 0,
+         "tick,t (s),x1 (px)", None),
+        *[(f"ticks {value}", ["--ticks", value], {}, 2, "",
+           usage + f'--ticks: "{value}" is not a number of ticks in 1..1000000')
+          for value in ("0", "1000001", "-5", "ten", "")],
+        ("German ticks 0", ["--ticks", "0"], german, 2, "",
+         usage + "--ticks: „0“ ist keine Anzahl Takte im Bereich 1..1000000"),
     ]
     failures = []
     began = time.monotonic()
