@@ -142,6 +142,10 @@
         <source>&quot;%1&quot; is not a number of ticks in %2</source>
         <translation>„%1“ ist keine Anzahl Takte im Bereich %2</translation>
     </message>
+    <message>
+        <source>Saves the field as it shows, at scale 1, in a PNG file (FILE.png) at each &quot;Stop&quot;, or at the end of --ticks: the first in FILE, the next in FILE-2 and so on, as --record names them. A file that exists is never overwritten.</source>
+        <translation>Speichert das Feld, wie es zu sehen ist, im Maßstab 1 in einer PNG-Datei (DATEI.png) bei jedem &quot;Stop&quot; oder am Ende von --ticks: das erste in DATEI, das nächste in DATEI-2 und so fort, wie --record sie benennt. Eine vorhandene Datei wird nie überschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -282,6 +286,25 @@
     <message>
         <source>Download this run&apos;s record (%1)</source>
         <translation>Aufzeichnung dieses Laufs herunterladen (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Picture</name>
+    <message>
+        <source>&quot;%1&quot; does not end in .png</source>
+        <translation>„%1“ endet nicht auf .png</translation>
+    </message>
+    <message>
+        <source>The picture %1 cannot be written (%2).</source>
+        <translation>Das Bild %1 lässt sich nicht schreiben (%2).</translation>
+    </message>
+    <message>
+        <source>The field is saved in %1.</source>
+        <translation>Das Feld ist in %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>give it once: one name takes every picture</source>
+        <translation>nur einmal angeben: ein Name nimmt jedes Bild auf</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "window/batch_run.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "window/field_drawing.h"
+#include "window/field_picture.h"
 #include "window/program_options.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
@@ -52,11 +54,30 @@ int RunWithoutWindow(const TProgramOptions& options, TRecordForm form,
         record.SetForm(form);
         record.Begin(Balls[1], Balls[2]);
     }
+    std::optional<TFieldBitmap> field;
+    if (!options.picture.empty()) {
+        // The field as Start leaves it: reset at the window's size, both discs on it.
+        field.emplace(TSimulationForm::kFieldWidth, TSimulationForm::kFieldHeight);
+        ResetField(field->Canvas(), TSimulationForm::kFieldWidth, TSimulationForm::kFieldHeight);
+        for (std::uint32_t i = 1; i <= BallCount; ++i) {
+            Balls[i].Draw(field->Canvas());
+        }
+    }
     int status = 0;
-    if (const std::optional<std::string> error = RunTicks(*options.ticks, record, nullptr)) {
+    if (const std::optional<std::string> error =
+            RunTicks(*options.ticks, record, field ? &field->Canvas() : nullptr)) {
         status = commandLine.Report(*error, 1);
     }
     record.Drain();
+    if (field) {
+        // The field as it stands, after the error too: what the window shows under its box.
+        TFieldPicture picture(options.picture);
+        const TFieldPicture::TWritten written = picture.Write(PngOfCanvas(
+            field->Canvas(), TSimulationForm::kFieldWidth, TSimulationForm::kFieldHeight));
+        if (!written.failure.empty()) {
+            failures.push_back(written.failure);
+        }
+    }
     for (const std::string& message : failures) {
         status = commandLine.Report(message, 1);
     }

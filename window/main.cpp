@@ -11,6 +11,7 @@
 #include "platform/scale_factor.h"
 #include "platform/translation.h"
 #include "window/batch_run.h"
+#include "window/field_picture.h"
 #include "window/program_options.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[]) {
                            0);
     }
     TRunRecord record;                       // outlives the window: Finalize destroys it first
+    TFieldPicture picture(options.picture);  // so does this
     Application.CreateForm(SimulationForm);  // 3. The window, then its OnCreate.
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
@@ -104,6 +106,9 @@ int main(int argc, char* argv[]) {
         // Written as a spreadsheet of the program's language reads it, unless asked otherwise.
         record.SetForm(options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage())));
         RecordRuns(*SimulationForm, record);
+    }
+    if (!options.picture.empty()) {
+        PictureRuns(*SimulationForm, picture);
     }
     if (options.start) {
         Application.Post([] { SimulationForm->StartButton.Click(); });

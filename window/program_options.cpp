@@ -9,6 +9,7 @@
 #include "platform/echo_text.h"
 #include "platform/spin_edit.h"
 #include "platform/translation.h"
+#include "window/field_picture.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
 
@@ -55,6 +56,14 @@ void DefineProgramOptions(TCommandLine& commandLine) {
         Translate("CommandLine",
                   "Runs N ticks (1..1000000) from the start values with no window and no "
                   "display, as fast as it can, writes what --record asks and ends."));
+
+    commandLine.AddOption(
+        "picture", Translate("CommandLine", "FILE"),
+        Translate("CommandLine",
+                  "Saves the field as it shows, at scale 1, in a PNG file (FILE.png) at each "
+                  "\"Stop\", or at the end of --ticks: the first in FILE, the next in FILE-2 "
+                  "and so on, as --record names them. A file that exists is never "
+                  "overwritten."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
@@ -98,6 +107,16 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
                               {EchoText(value), "1.." + std::to_string(kMaxTicks)});
         }
         options.ticks = static_cast<std::uint32_t>(*ticks);
+    }
+
+    if (commandLine.Count("picture") > 1) {
+        return "--picture: " + Translate("Picture", "give it once: one name takes every picture");
+    }
+    if (commandLine.IsSet("picture")) {
+        options.picture = commandLine.Value("picture");
+        if (auto error = TFieldPicture::Check(options.picture)) {
+            return error;
+        }
     }
     return std::nullopt;
 }

@@ -21,6 +21,10 @@ struct TProgramOptions : TScene {
 
     /// --ticks N: that many ticks with no window, then the program ends; nothing for a window
     std::optional<std::uint32_t> ticks;
+
+    /// --picture FILE: the field's picture at each Stop, or at the end of --ticks; empty for
+    /// none
+    std::string picture;
 };
 
 /// The most ticks --ticks runs.

@@ -137,9 +137,10 @@ std::string Stopped(const std::string& path, std::uint64_t chunks, int error) {
 
 }  // namespace
 
-std::optional<std::string> TRunRecord::Check(const std::string& given) {
+std::optional<std::string> TRunRecord::Check(const std::string& given, std::string_view option) {
+    const std::string prefix = std::string(option) + ": ";
     if (given.empty()) {
-        return "--record: " + Translate("Record", "the file name is empty");
+        return prefix + Translate("Record", "the file name is empty");
     }
     const std::string path = RecordNameAsRead(given);
     std::uint32_t number = 1;
@@ -148,8 +149,8 @@ std::optional<std::string> TRunRecord::Check(const std::string& given) {
     int error = 0;
     const TRecordOpen result = OpenNext(path, number, file, opened, error);
     if (result == TRecordOpen::Failed) {
-        return "--record: " + Substitute(Translate("Record", "cannot write %1: %2"),
-                                         {EchoText(opened), RecordErrorReason(error)});
+        return prefix + Substitute(Translate("Record", "cannot write %1: %2"),
+                                   {EchoText(opened), RecordErrorReason(error)});
     }
     if (result == TRecordOpen::Created) {
         RemoveRecordFile(file);

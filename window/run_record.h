@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/record_row.h"
 #include "window/record_writer.h"
@@ -37,7 +38,9 @@ public:
     /// be made (and is removed again), or it is a pipe, the null device, a terminal or
     /// standard output, which is looked at and not opened. Returns what is wrong, in one
     /// line, or nothing.
-    static std::optional<std::string> Check(const std::string& path);
+    /// `option` names the option in the message (a picture's series is checked alike).
+    static std::optional<std::string> Check(const std::string& path,
+                                            std::string_view option = "--record");
 
     /// Records every run from the next Start on, to the series of `path`.
     void SetPath(const std::string& path);

@@ -325,10 +325,14 @@ void TSimulationForm::SimulationImageResize() {
 }
 
 void TSimulationForm::StopButtonClick() {
+    const bool running = FlugTimer.Enabled();
     FlugTimer.SetEnabled(false);
     WeiterButton.SetEnabled(true);
     RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Paused));
     DescribeField();
+    if (running && OnRunPaused) {
+        OnRunPaused();
+    }
 }
 
 void TSimulationForm::WeiterButtonClick() {

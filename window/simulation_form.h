@@ -77,6 +77,8 @@ public:
     /// Called once Start has set the balls and drawn them: a run begins (its record, when
     /// the program keeps one).
     TNotifyEvent OnRunStarted;
+    /// Called once Stop has paused a running run.
+    TNotifyEvent OnRunPaused;
     /// Called at the end of every tick, with what happened in it.
     std::function<void(const TTickEvents& events)> OnTicked;
 

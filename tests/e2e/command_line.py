@@ -442,6 +442,13 @@ def main():
           for value in ("0", "1000001", "-5", "ten", "")],
         ("German ticks 0", ["--ticks", "0"], german, 2, "",
          usage + "--ticks: „0“ ist keine Anzahl Takte im Bereich 1..1000000"),
+        ("ticks with a picture", ["--ticks", "10", "--picture", "field.png"], {}, 0, "", None),
+        ("picture not a PNG", ["--picture", "field.jpg"], {}, 2, "",
+         usage + '--picture: "field.jpg" does not end in .png'),
+        ("second --picture", ["--picture", "a.png", "--picture", "b.png"], {}, 2, "",
+         usage + "--picture: give it once: one name takes every picture"),
+        ("picture in no folder", ["--picture", "/no/such/field.png"], {}, 2, "",
+         usage + "--picture: cannot write /no/such/field.png: the folder does not exist"),
     ]
     failures = []
     began = time.monotonic()

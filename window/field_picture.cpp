@@ -1,0 +1,239 @@
+#include "window/field_picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "platform/application.h"
+#include "platform/console.h"
+#include "platform/echo_text.h"
+#include "platform/image.h"
+#include "platform/translation.h"
+#include "window/record_file.h"
+#include "window/run_record.h"
+#include "window/simulation_form.h"
+
+namespace {
+
+// The desktop bitmap's pixel of a plain colour, 0xffRRGGBB, so that pmNotXor gives the
+// window's values here too.
+constexpr std::uint32_t PixelOfColor(TColor color) {
+    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+constexpr TColor ColorOfPixel(std::uint32_t pixel) {
+    return ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
+}
+
+std::uint32_t Crc32(const std::string& bytes, std::size_t from) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> made{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            made[n] = c;
+        }
+        return made;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        crc = table[(crc ^ static_cast<unsigned char>(bytes[i])) & 0xFFu] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void PutBig32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<char>((value >> shift) & 0xFFu));
+    }
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+    PutBig32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typed = out.size();
+    out.append(type, 4);
+    out += data;
+    PutBig32(out, Crc32(out, typed));
+}
+
+// A zlib stream of stored (uncompressed) deflate blocks: no compressor needed on any target,
+// and a field's few colours a byte a pixel keep it at a few hundred kilobytes.
+std::string Stored(const std::string& data) {
+    std::string out = "\x78\x01";
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(data.size() - at, 65535);
+        out.push_back(at + length == data.size() ? '\x01' : '\x00');
+        const auto size = static_cast<std::uint16_t>(length);
+        out.push_back(static_cast<char>(size & 0xFFu));
+        out.push_back(static_cast<char>(size >> 8));
+        out.push_back(static_cast<char>(~size & 0xFFu));
+        out.push_back(static_cast<char>((~size >> 8) & 0xFFu));
+        out.append(data, at, length);
+        at += length;
+    } while (at < data.size());
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const char byte : data) {
+        a = (a + static_cast<unsigned char>(byte)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    PutBig32(out, (b << 16) | a);
+    return out;
+}
+
+}  // namespace
+
+TFieldBitmap::TFieldBitmap(int width, int height)
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+              PixelOfColor(clWhite)),
+      canvas_(*this) {}
+
+raster::TPixelBuffer TFieldBitmap::Pixels() {
+    return {pixels_.data(), width_, height_, width_};
+}
+
+std::uint32_t TFieldBitmap::PixelOf(TColor color) const {
+    return PixelOfColor(color);  // the field is drawn in plain colours only
+}
+
+TColor TFieldBitmap::ColorOf(std::uint32_t pixel) const {
+    return ColorOfPixel(pixel);
+}
+
+std::string PngOfCanvas(const TCanvas& canvas, int width, int height) {
+    std::vector<TColor> colors;
+    colors.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::map<TColor, std::size_t> palette;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            colors.push_back(canvas.Pixel(x, y));
+            palette.emplace(colors.back(), palette.size());
+        }
+    }
+    const bool indexed = palette.size() <= 256;
+    std::string header;
+    PutBig32(header, static_cast<std::uint32_t>(width));
+    PutBig32(header, static_cast<std::uint32_t>(height));
+    header +=
+        indexed ? std::string("\x08\x03\x00\x00\x00", 5) : std::string("\x08\x02\x00\x00\x00", 5);
+    std::string rows;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        if (i % static_cast<std::size_t>(width) == 0) {
+            rows.push_back('\0');  // no filter
+        }
+        const TColor color = colors[i];
+        if (indexed) {
+            rows.push_back(static_cast<char>(palette[color]));
+        } else {
+            rows.push_back(static_cast<char>(color & 0xFFu));
+            rows.push_back(static_cast<char>((color >> 8) & 0xFFu));
+            rows.push_back(static_cast<char>((color >> 16) & 0xFFu));
+        }
+    }
+    std::string png = "\x89PNG\r\n\x1a\n";
+    PutChunk(png, "IHDR", header);
+    if (indexed) {
+        std::string entries(palette.size() * 3, '\0');
+        for (const auto& [color, index] : palette) {
+            entries[index * 3] = static_cast<char>(color & 0xFFu);
+            entries[index * 3 + 1] = static_cast<char>((color >> 8) & 0xFFu);
+            entries[index * 3 + 2] = static_cast<char>((color >> 16) & 0xFFu);
+        }
+        PutChunk(png, "PLTE", entries);
+    }
+    PutChunk(png, "IDAT", Stored(rows));
+    PutChunk(png, "IEND", "");
+    return png;
+}
+
+bool IsPngPath(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string extension = path.substr(path.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
+std::optional<std::string> TFieldPicture::Check(const std::string& path) {
+    if (!IsPngPath(path)) {
+        return "--picture: " +
+               Substitute(Translate("Picture", "\"%1\" does not end in .png"), {EchoText(path)});
+    }
+    return TRunRecord::Check(path, "--picture");
+}
+
+TFieldPicture::TFieldPicture(const std::string& path) : path_(RecordNameAsRead(path)) {}
+
+TFieldPicture::TWritten TFieldPicture::Write(const std::string& bytes) {
+    KeepWriteSignalsAway();  // a reader gone or a size limit fails the write, not the program
+    TRecordFile file;
+    std::string name;
+    int error = 0;
+    TRecordOpen opened = TRecordOpen::Exists;
+    std::uint32_t number = next_;
+    for (; (opened = OpenRecordFile(name = RecordPath(path_, number), file, error)) ==
+           TRecordOpen::Exists;
+         ++number) {
+    }
+    if (opened == TRecordOpen::Stream) {
+        error = OpenRecordStream(file);  // a stream takes every picture under its one name
+    } else if (opened == TRecordOpen::Created) {
+        next_ = number + 1;
+    }
+    std::uint64_t written = 0;
+    if (opened != TRecordOpen::Failed && error == 0) {
+        error = WriteRecordFile(file, bytes, written);
+    }
+    if (opened == TRecordOpen::Failed || error != 0) {
+        if (opened == TRecordOpen::Created) {
+            RemoveRecordFile(file);  // no half picture is left
+        } else {
+            CloseRecordFile(file);
+        }
+        return {"", Substitute(Translate("Picture", "The picture %1 cannot be written (%2)."),
+                               {name, RecordErrorReason(error)})};
+    }
+    CloseRecordFile(file);
+    return {name, ""};
+}
+
+void PictureRuns(TSimulationForm& form, TFieldPicture& picture) {
+    form.OnRunPaused = [&form, &picture] {
+        const TImage& image = form.SimulationImage;
+        if (!image.HasBitmap()) {
+            return;
+        }
+        // What shows: the control's part of the bitmap, which only grows between resets.
+        TCanvas& canvas = form.SimulationImage.Canvas();
+        const int width = std::min(image.Width(), image.BitmapWidth());
+        const int height = std::min(image.Height(), image.BitmapHeight());
+        const TFieldPicture::TWritten written = picture.Write(PngOfCanvas(canvas, width, height));
+        if (!written.failure.empty()) {
+            // The error box opens from the message loop, after the Stop, not inside it.
+            Application.Post([message = written.failure] { throw std::runtime_error(message); });
+            return;
+        }
+        const std::string message = Substitute(Translate("Picture", "The field is saved in %1."),
+                                               {EscapeControls(written.path)});
+        Application.Post([&form, message] {
+            ConnectConsole();
+            if (StandardOutputIsTerminal()) {
+                std::printf("%s\n", message.c_str());
+                std::fflush(stdout);
+            }
+            form.RunAnnouncement.Announce(message);
+        });
+    };
+}
