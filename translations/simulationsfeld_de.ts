@@ -143,8 +143,8 @@
         <translation>„%1“ ist keine Anzahl Takte im Bereich %2</translation>
     </message>
     <message>
-        <source>Saves the field as it shows, at scale 1, in a PNG file (FILE.png) at each &quot;Stop&quot;, or at the end of --ticks: the first in FILE, the next in FILE-2 and so on, as --record names them. A file that exists is never overwritten.</source>
-        <translation>Speichert das Feld, wie es zu sehen ist, im Maßstab 1 in einer PNG-Datei (DATEI.png) bei jedem &quot;Stop&quot; oder am Ende von --ticks: das erste in DATEI, das nächste in DATEI-2 und so fort, wie --record sie benennt. Eine vorhandene Datei wird nie überschrieben.</translation>
+        <source>Saves the field at each &quot;Stop&quot;, or at the end of --ticks: as it shows, at scale 1, in a PNG file (FILE.png), or as a picture for print with the start values (FILE.svg). The first in FILE, the next in FILE-2 and so on, as --record names them. A file that exists is never overwritten.</source>
+        <translation>Speichert das Feld bei jedem &quot;Stop&quot; oder am Ende von --ticks: wie es zu sehen ist, im Maßstab 1, in einer PNG-Datei (DATEI.png), oder als Bild zum Drucken mit den Startwerten (DATEI.svg). Das erste in DATEI, das nächste in DATEI-2 und so fort, wie --record sie benennt. Eine vorhandene Datei wird nie überschrieben.</translation>
     </message>
 </context>
 <context>
@@ -291,10 +291,6 @@
 <context>
     <name>Picture</name>
     <message>
-        <source>&quot;%1&quot; does not end in .png</source>
-        <translation>„%1“ endet nicht auf .png</translation>
-    </message>
-    <message>
         <source>The picture %1 cannot be written (%2).</source>
         <translation>Das Bild %1 lässt sich nicht schreiben (%2).</translation>
     </message>
@@ -305,6 +301,18 @@
     <message>
         <source>give it once: one name takes every picture</source>
         <translation>nur einmal angeben: ein Name nimmt jedes Bild auf</translation>
+    </message>
+    <message>
+        <source>Ball %1 at the start: x %2, y %3, vx %4, vy %5, r %6</source>
+        <translation>Kugel %1 am Start: x %2, y %3, vx %4, vy %5, r %6</translation>
+    </message>
+    <message>
+        <source>After tick %1</source>
+        <translation>Nach Takt %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends in neither .png nor .svg</source>
+        <translation>„%1“ endet weder auf .png noch auf .svg</translation>
     </message>
 </context>
 <context>

@@ -16,11 +16,15 @@
 #include "window/run_record.h"
 #include "window/simulation_form.h"
 
-std::optional<std::string> RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field) {
+TTicksRun RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field, TTrail* trail) {
     const int width = TSimulationForm::kFieldWidth;
     const int height = TSimulationForm::kFieldHeight;
+    TTicksRun run;
     try {
-        for (std::uint32_t tick = 1; tick <= ticks; ++tick) {
+        for (; run.ran < ticks; ++run.ran) {
+            if (trail != nullptr) {
+                AddTrailDots(*trail);
+            }
             TTickEvents events;
             if (field != nullptr) {
                 events = TickField(*field, width, height);
@@ -35,9 +39,9 @@ std::optional<std::string> RunTicks(std::uint32_t ticks, TRunRecord& record, TCa
     } catch (const FloatingPointError&) {
         // The window's run stops at that tick too, its error box open: the record keeps the
         // ticks before.
-        return TApplication::ExceptionMessage(std::current_exception());
+        run.error = TApplication::ExceptionMessage(std::current_exception());
     }
-    return std::nullopt;
+    return run;
 }
 
 int RunWithoutWindow(const TProgramOptions& options, TRecordForm form,
@@ -54,8 +58,10 @@ int RunWithoutWindow(const TProgramOptions& options, TRecordForm form,
         record.SetForm(form);
         record.Begin(Balls[1], Balls[2]);
     }
+    const bool svg = !options.picture.empty() && IsSvgPath(options.picture);
     std::optional<TFieldBitmap> field;
-    if (!options.picture.empty()) {
+    TTrail trail;
+    if (!options.picture.empty() && !svg) {
         // The field as Start leaves it: reset at the window's size, both discs on it.
         field.emplace(TSimulationForm::kFieldWidth, TSimulationForm::kFieldHeight);
         ResetField(field->Canvas(), TSimulationForm::kFieldWidth, TSimulationForm::kFieldHeight);
@@ -64,16 +70,22 @@ int RunWithoutWindow(const TProgramOptions& options, TRecordForm form,
         }
     }
     int status = 0;
-    if (const std::optional<std::string> error =
-            RunTicks(*options.ticks, record, field ? &field->Canvas() : nullptr)) {
-        status = commandLine.Report(*error, 1);
+    const TTicksRun run = RunTicks(*options.ticks, record, field ? &field->Canvas() : nullptr,
+                                   svg ? &trail : nullptr);
+    if (run.error) {
+        status = commandLine.Report(*run.error, 1);
     }
     record.Drain();
-    if (field) {
-        // The field as it stands, after the error too: what the window shows under its box.
+    if (!options.picture.empty()) {
+        // The field as it stands, after an error too: what the window shows under its box.
+        const std::string bytes =
+            svg ? SvgOfField(
+                      TSimulationForm::kFieldWidth, TSimulationForm::kFieldHeight, trail,
+                      {{SceneStartValues(options, 1), SceneStartValues(options, 2)}, run.ran})
+                : PngOfCanvas(field->Canvas(), TSimulationForm::kFieldWidth,
+                              TSimulationForm::kFieldHeight);
         TFieldPicture picture(options.picture);
-        const TFieldPicture::TWritten written = picture.Write(PngOfCanvas(
-            field->Canvas(), TSimulationForm::kFieldWidth, TSimulationForm::kFieldHeight));
+        const TFieldPicture::TWritten written = picture.Write(bytes);
         if (!written.failure.empty()) {
             failures.push_back(written.failure);
         }

@@ -7,17 +7,25 @@
 #include <string>
 
 #include "core/record_row.h"
+#include "window/field_picture.h"
 
 class TCanvas;
 class TCommandLine;
 class TRunRecord;
 struct TProgramOptions;
 
+/// How a run of ticks went.
+struct TTicksRun {
+    std::uint32_t ran = 0;             ///< the ticks that ran whole
+    std::optional<std::string> error;  ///< the floating-point error that stopped it, if one did,
+                                       ///< in the words of the window's error box
+};
+
 /// Runs `ticks` ticks of the program's balls from where they are, on a field of the window's
-/// size, each recorded in `record`, and drawn on `field` as the window draws them when one is
-/// given. Returns the message of the floating-point error that stopped the run, in the words
-/// of the window's error box, or nothing when all ticks ran.
-std::optional<std::string> RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field);
+/// size, each recorded in `record`, drawn on `field` as the window draws them when one is
+/// given, and each tick's dots added to `trail` when one is given.
+TTicksRun RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field,
+                   TTrail* trail = nullptr);
 
 /// Runs `*options.ticks` ticks from the options' start values, with no application object
 /// and no display, recording in `form` when --record asks. Returns the status to exit with:

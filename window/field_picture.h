@@ -2,9 +2,12 @@
 // The field as a picture (--picture FILE): its pixels as the window shows them, drawn in
 // memory when there is no window, and written as a PNG file of the record's series of names.
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -40,8 +43,29 @@ private:
 /// handful), else in 8-bit RGB.
 std::string PngOfCanvas(const TCanvas& canvas, int width, int height);
 
-/// Whether `path` names a picture the program can write: one ending in .png (in any case).
-bool IsPngPath(const std::string& path);
+/// Whether `path` names a picture the program can write: one ending in .png or .svg (in any
+/// case).
+bool IsPicturePath(const std::string& path);
+/// Whether `path` names an SVG picture: one ending in .svg (in any case).
+bool IsSvgPath(const std::string& path);
+
+/// The pixels of a field's trail: the centre of each ball at the start of each tick, rounded
+/// as the window dots it.
+using TTrail = std::set<std::pair<int, int>>;
+
+/// Adds the program's balls' centres, as the next tick dots them, to `trail`.
+void AddTrailDots(TTrail& trail);
+
+/// What a picture for print shows besides the field: the scene's start values and the tick.
+struct TPictureCaption {
+    std::pair<std::array<int, 5>, std::array<int, 5>> start;  ///< each ball's x, y, vx, vy, r
+    std::uint64_t tick = 0;                                   ///< the ticks run
+};
+
+/// The SVG picture of a field of `width` × `height` pixels for print: the frame and the
+/// program's balls as vectors, each disc with its ball's number, the trail as round dots that
+/// print at A4 width, and a caption with the start values and the tick below the field.
+std::string SvgOfField(int width, int height, const TTrail& trail, const TPictureCaption& caption);
 
 /// The series of pictures of --picture FILE: FILE, then FILE-2, ... as the record names
 /// them, each a new file, never one that exists already.
@@ -69,6 +93,8 @@ private:
 };
 
 /// Writes the picture of the form's field, as it shows, at each Stop, to `picture`, which must
-/// outlive the form's runs. The file written is said like the record's; one that cannot be
-/// written is said in the error box. Both from the message loop.
-void PictureRuns(TSimulationForm& form, TFieldPicture& picture);
+/// outlive the form's runs: a PNG, or the picture for print when `svg`, whose trail and
+/// caption it follows from each Start on (after the record, when one is kept). The file written
+/// is said like the record's; one that cannot be written is said in the error box. Both from
+/// the message loop.
+void PictureRuns(TSimulationForm& form, TFieldPicture& picture, bool svg = false);

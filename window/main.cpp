@@ -108,7 +108,7 @@ int main(int argc, char* argv[]) {
         RecordRuns(*SimulationForm, record);
     }
     if (!options.picture.empty()) {
-        PictureRuns(*SimulationForm, picture);
+        PictureRuns(*SimulationForm, picture, IsSvgPath(options.picture));
     }
     if (options.start) {
         Application.Post([] { SimulationForm->StartButton.Click(); });

@@ -60,10 +60,10 @@ void DefineProgramOptions(TCommandLine& commandLine) {
     commandLine.AddOption(
         "picture", Translate("CommandLine", "FILE"),
         Translate("CommandLine",
-                  "Saves the field as it shows, at scale 1, in a PNG file (FILE.png) at each "
-                  "\"Stop\", or at the end of --ticks: the first in FILE, the next in FILE-2 "
-                  "and so on, as --record names them. A file that exists is never "
-                  "overwritten."));
+                  "Saves the field at each \"Stop\", or at the end of --ticks: as it shows, "
+                  "at scale 1, in a PNG file (FILE.png), or as a picture for print with the "
+                  "start values (FILE.svg). The first in FILE, the next in FILE-2 and so on, "
+                  "as --record names them. A file that exists is never overwritten."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,

@@ -444,7 +444,7 @@ def main():
          usage + "--ticks: „0“ ist keine Anzahl Takte im Bereich 1..1000000"),
         ("ticks with a picture", ["--ticks", "10", "--picture", "field.png"], {}, 0, "", None),
         ("picture not a PNG", ["--picture", "field.jpg"], {}, 2, "",
-         usage + '--picture: "field.jpg" does not end in .png'),
+         usage + '--picture: "field.jpg" ends in neither .png nor .svg'),
         ("second --picture", ["--picture", "a.png", "--picture", "b.png"], {}, 2, "",
          usage + "--picture: give it once: one name takes every picture"),
         ("picture in no folder", ["--picture", "/no/such/field.png"], {}, 2, "",

@@ -191,6 +191,36 @@ TEST_F(SimulationWindow, EachStopOfARunSavesAPictureInANewFile) {
     EXPECT_FALSE(fs::exists(folder.path / "field-4.png"));
 }
 
+// The window's picture for print at Stop: one dot a pixel of the core's trail, both discs, and
+// the caption of the run's start values and ticks, with a record kept beside it.
+TEST_F(SimulationWindow, TheSvgAtStopHoldsTheRunsTrailAndStartValues) {
+    TempFolder folder;
+    TRunRecord record;
+    RecordRuns(*form, record);
+    record.SetPath((folder.path / "run.csv").string());
+    TFieldPicture pictures((folder.path / "field.svg").string());
+    PictureRuns(*form, pictures, true);
+    const TScene scene{TStartValues{100, 200, 10, 0, 30}, TStartValues{450, 200, -10, 0, 30}};
+    ApplyStartValues(*form, scene);
+    form->StartButtonClick();
+    Ticks(40);
+    form->StopButtonClick();
+    record.Finish();
+    const std::string svg = Contents(folder.path / "field.svg");
+    const std::string dots = svg.substr(svg.find("<g fill=\"black\">"));
+    std::size_t circles = 0;
+    for (std::size_t at = 0; (at = dots.find("<circle", at)) < dots.find("</g>"); ++at) {
+        ++circles;
+    }
+    EXPECT_EQ(circles, ReferenceTrail(scene, 40).size());
+    EXPECT_NE(svg.find(">1</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">2</text>"), std::string::npos);
+    EXPECT_NE(svg.find("Ball 2 at the start: x 450, y 200, vx -10, vy 0, r 30"), std::string::npos);
+    EXPECT_NE(svg.find("After tick 40<"), std::string::npos);
+    const std::string rows = Contents(folder.path / "run.csv");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 42) << "header, ticks 0 to 40";
+}
+
 TEST(BatchRun, AFloatingPointErrorStopsTheRunWithTheWindowsMessage) {
     TempFolder folder;
     TRunRecord record;
@@ -200,10 +230,12 @@ TEST(BatchRun, AFloatingPointErrorStopsTheRunWithTheWindowsMessage) {
     Balls[1].Init(100, 100, 8, 0, 22, 0);
     Balls[2].Init(400, 100, -8, 0, 16, 0);
     record.Begin(Balls[1], Balls[2]);
-    ASSERT_EQ(RunTicks(3, record, nullptr), std::nullopt);
+    ASSERT_EQ(RunTicks(3, record, nullptr).error, std::nullopt);
     Balls[1].vx = kMax;
     Balls[1].xpos = kMax;
-    EXPECT_EQ(RunTicks(3, record, nullptr), "Floating point overflow");
+    const TTicksRun run = RunTicks(3, record, nullptr);
+    EXPECT_EQ(run.error, "Floating point overflow");
+    EXPECT_EQ(run.ran, 0u);
     record.Drain();
     const std::string text = Contents(folder.path / "run.csv");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << "header, ticks 0 to 3";
