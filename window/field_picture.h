@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "window/field_png.h"
 
 class TSimulationForm;
 
@@ -37,11 +38,6 @@ private:
     std::vector<std::uint32_t> pixels_;
     TCanvas canvas_;
 };
-
-/// The PNG file of the top-left `width` × `height` pixels of a canvas, at one picture pixel a
-/// canvas pixel: with a palette when the picture has at most 256 colours (a field has a
-/// handful), else in 8-bit RGB.
-std::string PngOfCanvas(const TCanvas& canvas, int width, int height);
 
 /// Whether `path` names a picture the program can write: one ending in .png or .svg (in any
 /// case).

@@ -58,6 +58,13 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                   "display, as fast as it can, writes what --record asks and ends."));
 
     commandLine.AddOption(
+        "scene", Translate("CommandLine", "NAME"),
+        Translate("CommandLine",
+                  "Starts from a named scene of a physics lesson; --ball1 and --ball2 change "
+                  "its values, an empty field keeping the scene's (--ball1 ,,,,40). The "
+                  "scenes:") +
+            "\n" + NamedSceneList());
+    commandLine.AddOption(
         "picture", Translate("CommandLine", "FILE"),
         Translate("CommandLine",
                   "Saves the field at each \"Stop\", or at the end of --ticks: as it shows, "
@@ -68,13 +75,20 @@ void DefineProgramOptions(TCommandLine& commandLine) {
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
                                               TProgramOptions& options) {
+    // A named scene first: --ball1 and --ball2 change its values.
+    if (commandLine.IsSet("scene")) {
+        if (auto error = ReadNamedScene("--scene", commandLine.Value("scene"), options)) {
+            return error;
+        }
+    }
     for (const auto& [ball, name, values] :
          {std::tuple{1U, "ball1", &options.ball1}, std::tuple{2U, "ball2", &options.ball2}}) {
         if (!commandLine.IsSet(name)) {
             continue;
         }
         TStartValues read{};
-        if (auto error = ParseStartValues(ball, commandLine.Value(name), read)) {
+        const TStartValues* const base = *values ? &**values : nullptr;
+        if (auto error = ParseStartValues(ball, commandLine.Value(name), read, base)) {
             return error;
         }
         *values = read;

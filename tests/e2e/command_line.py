@@ -443,6 +443,16 @@ def main():
         ("German ticks 0", ["--ticks", "0"], german, 2, "",
          usage + "--ticks: „0“ ist keine Anzahl Takte im Bereich 1..1000000"),
         ("ticks with a picture", ["--ticks", "10", "--picture", "field.png"], {}, 0, "", None),
+        *[(f"scene {name}", ["--scene", name, "--ticks", "100"], {}, 0, "", None)
+          for name in ("head-on", "at-rest", "heavy-light", "light-heavy", "glancing",
+                       "overtaking", "momentum")],
+        ("scene changed by --ball1", ["--scene", "glancing", "--ball1", ",,,,40", "--ticks", "5"],
+         {}, 0, "", None),
+        ("unknown scene", ["--scene", "billiards"], {}, 2, "",
+         usage + '--scene: "billiards" is no scene: head-on, at-rest, heavy-light, light-heavy, '
+         "glancing, overtaking, momentum"),
+        ("scene, then a window", ["--scene", "head-on"], {}, 1, "",
+         usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
         ("picture not a PNG", ["--picture", "field.jpg"], {}, 2, "",
          usage + '--picture: "field.jpg" ends in neither .png nor .svg'),
         ("second --picture", ["--picture", "a.png", "--picture", "b.png"], {}, 2, "",
