@@ -151,8 +151,8 @@
         <translation>NAME</translation>
     </message>
     <message>
-        <source>Starts from a named scene of a physics lesson; --ball1 and --ball2 change its values, an empty field keeping the scene&apos;s (--ball1 ,,,,40). The scenes:</source>
-        <translation>Beginnt mit einer benannten Szene aus dem Physikunterricht; --ball1 und --ball2 ändern ihre Werte, ein leeres Feld behält den Wert der Szene (--ball1 ,,,,40). Die Szenen:</translation>
+        <source>Starts from a named scene of a physics lesson; --ball1 and --ball2 change its values, an empty field keeping the scene&apos;s (--ball1 ,,,,40). The page in a browser takes the same scene in its address: simulationsfeld.html?scene=NAME&amp;ball1=X,Y,VX,VY,R&amp;ball2=X,Y,VX,VY,R&amp;start. The scenes:</source>
+        <translation>Beginnt mit einer benannten Szene aus dem Physikunterricht; --ball1 und --ball2 ändern ihre Werte, ein leeres Feld behält den Wert der Szene (--ball1 ,,,,40). Die Seite im Browser nimmt dieselbe Szene in ihrer Adresse: simulationsfeld.html?scene=NAME&amp;ball1=X,Y,VX,VY,R&amp;ball2=X,Y,VX,VY,R&amp;start. Die Szenen:</translation>
     </message>
 </context>
 <context>

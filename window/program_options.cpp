@@ -61,8 +61,10 @@ void DefineProgramOptions(TCommandLine& commandLine) {
         "scene", Translate("CommandLine", "NAME"),
         Translate("CommandLine",
                   "Starts from a named scene of a physics lesson; --ball1 and --ball2 change "
-                  "its values, an empty field keeping the scene's (--ball1 ,,,,40). The "
-                  "scenes:") +
+                  "its values, an empty field keeping the scene's (--ball1 ,,,,40). The page "
+                  "in a browser takes the same scene in its address: "
+                  "simulationsfeld.html?scene=NAME&ball1=X,Y,VX,VY,R&ball2=X,Y,VX,VY,R&start. "
+                  "The scenes:") +
             "\n" + NamedSceneList());
     commandLine.AddOption(
         "picture", Translate("CommandLine", "FILE"),
