@@ -271,13 +271,12 @@ void PictureRuns(TSimulationForm& form, TFieldPicture& picture, bool svg) {
         }
         const std::string message = Substitute(Translate("Picture", "The field is saved in %1."),
                                                {EscapeControls(written.path)});
-        Application.Post([&form, message] {
-            ConnectConsole();
-            if (StandardOutputIsTerminal()) {
-                std::printf("%s\n", message.c_str());
-                std::fflush(stdout);
-            }
-            form.RunAnnouncement.Announce(message);
-        });
+        // Said at once: Stop has made its own announcement already.
+        ConnectConsole();
+        if (StandardOutputIsTerminal()) {
+            std::printf("%s\n", message.c_str());
+            std::fflush(stdout);
+        }
+        form.RunAnnouncement.Announce(message);
     };
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include <stdlib.h>
 
@@ -69,6 +70,7 @@ TEST_P(BatchRecord, EqualsTheWindowsRecordOfTheSameRun) {
         form->StartButtonClick();
         Ticks(static_cast<int>(given.ticks));
         record.Finish();
+        QTest::qWait(1);  // the file said, while the window is there
     }
     TProgramOptions options;
     static_cast<TScene&>(options) = given.scene;
@@ -206,6 +208,7 @@ TEST_F(SimulationWindow, TheSvgAtStopHoldsTheRunsTrailAndStartValues) {
     Ticks(40);
     form->StopButtonClick();
     record.Finish();
+    QTest::qWait(1);  // the record's file said, while the window is there
     const std::string svg = Contents(folder.path / "field.svg");
     const std::string dots = svg.substr(svg.find("<g fill=\"black\">"));
     std::size_t circles = 0;
