@@ -82,9 +82,12 @@ test_packages=(
 # from the test set above, without recommended packages. The page's other two browser engines:
 # Firefox ESR (driven over its own Marionette port) and WebKitGTK's MiniBrowser with its
 # WebDriver server, Safari's engine on Linux; their recommended fonts and codecs are not needed.
+# xmllint (libxml2-utils) and librsvg's rsvg-convert, which check and render the field's SVG
+# picture as a reader's program would.
 test_packages_no_recommends=(
     orca procps libwine-dev
     libreoffice-calc-nogui poppler-utils
+    libxml2-utils librsvg2-bin
     firefox-esr webkit2gtk-driver
 )
 

@@ -134,6 +134,26 @@
         <source>&quot;%1&quot; is not a record form: de or international</source>
         <translation>„%1“ ist keine Form der Aufzeichnung: de oder international</translation>
     </message>
+    <message>
+        <source>Runs N ticks (1..1000000) from the start values with no window and no display, as fast as it can, writes what --record asks and ends.</source>
+        <translation>Rechnet N Takte (1..1000000) von den Startwerten aus, ohne Fenster und ohne Anzeige, so schnell es geht, schreibt, was --record verlangt, und endet.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number of ticks in %2</source>
+        <translation>„%1“ ist keine Anzahl Takte im Bereich %2</translation>
+    </message>
+    <message>
+        <source>Saves the field at each &quot;Stop&quot;, or at the end of --ticks: as it shows, at scale 1, in a PNG file (FILE.png), or as a picture for print with the start values (FILE.svg). The first in FILE, the next in FILE-2 and so on, as --record names them. A file that exists is never overwritten.</source>
+        <translation>Speichert das Feld bei jedem &quot;Stop&quot; oder am Ende von --ticks: wie es zu sehen ist, im Maßstab 1, in einer PNG-Datei (DATEI.png), oder als Bild zum Drucken mit den Startwerten (DATEI.svg). Das erste in DATEI, das nächste in DATEI-2 und so fort, wie --record sie benennt. Eine vorhandene Datei wird nie überschrieben.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>Starts from a named scene of a physics lesson; --ball1 and --ball2 change its values, an empty field keeping the scene&apos;s (--ball1 ,,,,40). The page in a browser takes the same scene in its address: simulationsfeld.html?scene=NAME&amp;ball1=X,Y,VX,VY,R&amp;ball2=X,Y,VX,VY,R&amp;start. The scenes:</source>
+        <translation>Beginnt mit einer benannten Szene aus dem Physikunterricht; --ball1 und --ball2 ändern ihre Werte, ein leeres Feld behält den Wert der Szene (--ball1 ,,,,40). Die Seite im Browser nimmt dieselbe Szene in ihrer Adresse: simulationsfeld.html?scene=NAME&amp;ball1=X,Y,VX,VY,R&amp;ball2=X,Y,VX,VY,R&amp;start. Die Szenen:</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -275,6 +295,37 @@
         <source>Download this run&apos;s record (%1)</source>
         <translation>Aufzeichnung dieses Laufs herunterladen (%1)</translation>
     </message>
+    <message>
+        <source>Download the field as a picture (%1)</source>
+        <translation>Das Feld als Bild herunterladen (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Picture</name>
+    <message>
+        <source>The picture %1 cannot be written (%2).</source>
+        <translation>Das Bild %1 lässt sich nicht schreiben (%2).</translation>
+    </message>
+    <message>
+        <source>The field is saved in %1.</source>
+        <translation>Das Feld ist in %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>give it once: one name takes every picture</source>
+        <translation>nur einmal angeben: ein Name nimmt jedes Bild auf</translation>
+    </message>
+    <message>
+        <source>Ball %1 at the start: x %2, y %3, vx %4, vy %5, r %6</source>
+        <translation>Kugel %1 am Start: x %2, y %3, vx %4, vy %5, r %6</translation>
+    </message>
+    <message>
+        <source>After tick %1</source>
+        <translation>Nach Takt %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends in neither .png nor .svg</source>
+        <translation>„%1“ endet weder auf .png noch auf .svg</translation>
+    </message>
 </context>
 <context>
     <name>Record</name>
@@ -409,6 +460,69 @@
     <message>
         <source>This run is recorded in %1.</source>
         <translation>Dieser Lauf wird in %1 aufgezeichnet.</translation>
+    </message>
+</context>
+<context>
+    <name>Scene</name>
+    <message>
+        <source>Head-on, equal masses</source>
+        <translation>Zentraler Stoß, gleiche Massen</translation>
+    </message>
+    <message>
+        <source>Two equal balls meet head-on at the same speed and fly apart with their speeds exchanged.</source>
+        <translation>Zwei gleiche Kugeln stoßen mit gleicher Geschwindigkeit frontal zusammen und fliegen mit vertauschten Geschwindigkeiten auseinander.</translation>
+    </message>
+    <message>
+        <source>Onto a ball at rest</source>
+        <translation>Auf eine ruhende Kugel</translation>
+    </message>
+    <message>
+        <source>A ball hits an equal one at rest head-on: it stops, and the other goes on with its velocity.</source>
+        <translation>Eine Kugel trifft eine gleiche ruhende zentral: Sie bleibt stehen, und die andere fliegt mit ihrer Geschwindigkeit weiter.</translation>
+    </message>
+    <message>
+        <source>Heavy on light</source>
+        <translation>Schwer auf leicht</translation>
+    </message>
+    <message>
+        <source>A heavy ball hits a light one at rest: it goes on almost as fast, and the light one flies off at almost twice its speed.</source>
+        <translation>Eine schwere Kugel trifft eine leichte ruhende: Sie fliegt fast so schnell weiter, und die leichte fliegt mit fast doppelter Geschwindigkeit davon.</translation>
+    </message>
+    <message>
+        <source>Light on heavy</source>
+        <translation>Leicht auf schwer</translation>
+    </message>
+    <message>
+        <source>A light ball hits a heavy one at rest: it bounces back almost as fast, and the heavy one moves off slowly.</source>
+        <translation>Eine leichte Kugel trifft eine schwere ruhende: Sie prallt fast so schnell zurück, und die schwere setzt sich langsam in Bewegung.</translation>
+    </message>
+    <message>
+        <source>Glancing, leaving at 90°</source>
+        <translation>Schiefer Stoß, Abflug im rechten Winkel</translation>
+    </message>
+    <message>
+        <source>A ball hits an equal one at rest off-centre: the two leave at a right angle to each other.</source>
+        <translation>Eine Kugel trifft eine gleiche ruhende außermittig: Die beiden fliegen im rechten Winkel zueinander davon.</translation>
+    </message>
+    <message>
+        <source>Overtaking</source>
+        <translation>Überholen</translation>
+    </message>
+    <message>
+        <source>A fast ball catches up with an equal slow one: they exchange their speeds, and the front one pulls away.</source>
+        <translation>Eine schnelle Kugel holt eine gleiche langsame ein: Sie tauschen ihre Geschwindigkeiten, und die vordere zieht davon.</translation>
+    </message>
+    <message>
+        <source>Total momentum zero</source>
+        <translation>Gesamtimpuls null</translation>
+    </message>
+    <message>
+        <source>A heavy slow ball and a light fast one meet with equal and opposite momenta: both bounce back at their own speeds.</source>
+        <translation>Eine schwere langsame und eine leichte schnelle Kugel treffen sich mit entgegengesetzt gleichen Impulsen: Beide prallen mit ihrer eigenen Geschwindigkeit zurück.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no scene: %2</source>
+        <translation>„%1“ ist keine Szene: %2</translation>
     </message>
 </context>
 <context>

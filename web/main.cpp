@@ -3,6 +3,7 @@
 // download. main returns at once; the page's event loop runs the handlers from then on.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -12,7 +13,9 @@
 #include "core/ball.h"
 #include "core/record_row.h"
 #include "platform/application.h"
+#include "platform/image.h"
 #include "platform/translation.h"
+#include "window/field_png.h"
 #include "window/page_address.h"
 #include "window/simulation_form.h"
 
@@ -21,6 +24,26 @@ extern "C" {
 void sf_record_link(const char* text, const char* file);
 void sf_record_begin(const char* rows, int size);
 void sf_record_rows(const char* rows, int size);
+void sf_picture_link(const char* text, const char* file);
+}
+
+namespace {
+
+std::string fieldPng;  // the picture the link gives, kept until it is made again
+
+}  // namespace
+
+// The page's link asks for the field's picture as it stands (picture_link.js).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_field_png() {
+    const TImage& image = SimulationForm->SimulationImage;
+    const int width = std::min(image.Width(), image.BitmapWidth());
+    const int height = std::min(image.Height(), image.BitmapHeight());
+    fieldPng = PngOfCanvas(SimulationForm->SimulationImage.Canvas(), width, height);
+    return fieldPng.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int sf_field_png_size() {
+    return static_cast<int>(fieldPng.size());
 }
 
 namespace {
@@ -68,6 +91,14 @@ int main() {
         // Written as a spreadsheet of the page's language reads it, unless asked otherwise.
         record.form = options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage()));
         OfferRecords(*SimulationForm, record);
+    }
+    if (options.picture) {
+        // After the record's link, as the address asks.
+        constexpr const char* kPicture = "field.png";
+        sf_picture_link(
+            Substitute(Translate("Page", "Download the field as a picture (%1)"), {kPicture})
+                .c_str(),
+            kPicture);
     }
     Application.Run();
     // The form is shown now. A wrong value is said in the error box, as any error is, and the

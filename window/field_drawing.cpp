@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/ball.h"
+#include "core/collision.h"
+#include "core/record_row.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 
@@ -40,4 +43,19 @@ void TBall::Draw(TCanvas& canvas) const {
     const long double y = ypos;
     canvas.Ellipse(RoundToPixel(x - radius), RoundToPixel(y - radius), RoundToPixel(x + radius),
                    RoundToPixel(y + radius));
+}
+
+TTickEvents TickField(TCanvas& canvas, int width, int height) {
+    bool reflected[BallCount] = {};
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        TBall& ball = Balls[i];
+        ball.Draw(canvas);       // erases the disc of the previous tick, or of Start
+        TrailDot(canvas, ball);  // the centre before this tick's move
+        reflected[i - 1] = ball.Move(width, height);
+    }
+    const bool collided = Collide();
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        Balls[i].Draw(canvas);
+    }
+    return {reflected[0], reflected[1], collided};
 }

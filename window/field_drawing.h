@@ -4,6 +4,7 @@
 
 class TBall;
 class TCanvas;
+struct TTickEvents;
 
 /// The pen width of the field's frame, in pixels.
 inline constexpr int kFramePenWidth = 5;
@@ -20,3 +21,8 @@ void ResetField(TCanvas& canvas, int width, int height);
 
 /// Sets the pixel under the ball's centre to black, whatever the pen mode.
 void TrailDot(TCanvas& canvas, const TBall& ball);
+
+/// The tick of the program's balls on a field of `width` × `height` pixels: each ball's disc
+/// taken off, its centre dotted and the ball moved, then the collision, then both discs drawn
+/// again. Returns what happened in it. A floating-point error leaves it where it was thrown.
+TTickEvents TickField(TCanvas& canvas, int width, int height);

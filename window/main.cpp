@@ -10,6 +10,8 @@
 #include "platform/resource_limits.h"
 #include "platform/scale_factor.h"
 #include "platform/translation.h"
+#include "window/batch_run.h"
+#include "window/field_picture.h"
 #include "window/program_options.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
@@ -61,6 +63,12 @@ int main(int argc, char* argv[]) {
     if (const auto problem = ResourceLimitsProblem(RaisedResourceLimits())) {
         return commandLine.Report(*problem, 1);
     }
+    // A run with no window needs no display, and never looks for one.
+    if (options.ticks) {
+        return RunWithoutWindow(
+            options, options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage())),
+            commandLine);
+    }
     if (const auto reason = NoDisplayReason(commandLine.Platform(), commandLine.Display())) {
         return commandLine.Report(
             Substitute(
@@ -89,6 +97,7 @@ int main(int argc, char* argv[]) {
                            0);
     }
     TRunRecord record;                       // outlives the window: Finalize destroys it first
+    TFieldPicture picture(options.picture);  // so does this
     Application.CreateForm(SimulationForm);  // 3. The window, then its OnCreate.
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
@@ -97,6 +106,9 @@ int main(int argc, char* argv[]) {
         // Written as a spreadsheet of the program's language reads it, unless asked otherwise.
         record.SetForm(options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage())));
         RecordRuns(*SimulationForm, record);
+    }
+    if (!options.picture.empty()) {
+        PictureRuns(*SimulationForm, picture, IsSvgPath(options.picture));
     }
     if (options.start) {
         Application.Post([] { SimulationForm->StartButton.Click(); });

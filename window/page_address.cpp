@@ -46,6 +46,7 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
     }
     std::optional<std::string> given[2];
     std::optional<std::string> form;
+    std::optional<std::string> named;
     bool start = false;
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
@@ -65,17 +66,28 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
             options.record = true;
         } else if (name == "record-form") {
             form = value;
+        } else if (name == "scene") {
+            named = value;
+        } else if (name == "picture") {
+            options.picture = true;
         }
     }
     // The balls in the command line's order, whatever the query's: ball 1's error first.
     TScene scene;
+    // A named scene first: ball1 and ball2 change its values, as on the command line.
+    if (named) {
+        if (auto error = ReadNamedScene("scene", *named, scene)) {
+            return error;
+        }
+    }
     std::optional<TStartValues>* const values[] = {&scene.ball1, &scene.ball2};
     for (std::uint32_t ball = 1; ball <= 2; ++ball) {
         if (!given[ball - 1]) {
             continue;
         }
         TStartValues read{};
-        if (auto error = ParseStartValues(ball, *given[ball - 1], read)) {
+        const TStartValues* const base = *values[ball - 1] ? &**values[ball - 1] : nullptr;
+        if (auto error = ParseStartValues(ball, *given[ball - 1], read, base)) {
             return error;
         }
         *values[ball - 1] = read;

@@ -9,10 +9,11 @@
 #include "core/record_row.h"
 #include "window/scene.h"
 
-/// The page's options: the scene of ball1=X,Y,VX,VY,R, ball2=X,Y,VX,VY,R and start, and
-/// record and record-form.
+/// The page's options: the scene of scene=NAME, ball1=X,Y,VX,VY,R, ball2=X,Y,VX,VY,R and
+/// start, record and record-form, and picture.
 struct TPageOptions : TScene {
-    bool record = false;  ///< record: the page offers the current run's record as run.csv
+    bool record = false;   ///< record: the page offers the current run's record as run.csv
+    bool picture = false;  ///< picture: the page offers the field as it stands as field.png
     /// record-form=de|international: how the record is written; nothing for the form of the
     /// page's language
     std::optional<TRecordForm> recordForm;
@@ -24,11 +25,12 @@ std::string PercentDecoded(std::string_view text);
 
 /// Reads the page's options from its query, as the page's location gives it ("?ball1=...",
 /// the '?' optional). The parameters are split at '&', each name from its value at the first
-/// '='; both are percent-decoded. Names the page does not know are ignored; start and record
-/// count with any value or none; of a ball given twice the last counts, as on the command
-/// line. A ball's values are read as --ball1 and --ball2 read theirs: when one is wrong,
-/// returns the command line's message for it and leaves the scene as the window has it (no
-/// start values, no start). The record is read all the same. A record-form that is none of
-/// the names is wrong in the same way (checked after the balls), and leaves the form to the
-/// page's language.
+/// '='; both are percent-decoded. Names the page does not know are ignored; start, record and
+/// picture count with any value or none; of a ball given twice the last counts, as on the
+/// command line. scene=NAME sets both balls to a named scene first, whose values ball1 and
+/// ball2 then change as --ball1 and --ball2 change --scene's. A ball's values are read as --ball1
+/// and --ball2 read theirs: when one is wrong, returns the command line's message for it and leaves
+/// the scene as the window has it (no start values, no start). The record is read all the same. A
+/// record-form that is none of the names is wrong in the same way (checked after the balls), and
+/// leaves the form to the page's language.
 std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions& options);

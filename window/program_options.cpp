@@ -6,7 +6,10 @@
 #include <tuple>
 
 #include "platform/command_line.h"
+#include "platform/echo_text.h"
+#include "platform/spin_edit.h"
 #include "platform/translation.h"
+#include "window/field_picture.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
 
@@ -47,17 +50,47 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                   "(semicolons, a decimal comma, German column names), \"international\" "
                   "with commas, a decimal point and English names. Without it, the form of "
                   "the program's language."));
+
+    commandLine.AddOption(
+        "ticks", "N",
+        Translate("CommandLine",
+                  "Runs N ticks (1..1000000) from the start values with no window and no "
+                  "display, as fast as it can, writes what --record asks and ends."));
+
+    commandLine.AddOption(
+        "scene", Translate("CommandLine", "NAME"),
+        Translate("CommandLine",
+                  "Starts from a named scene of a physics lesson; --ball1 and --ball2 change "
+                  "its values, an empty field keeping the scene's (--ball1 ,,,,40). The page "
+                  "in a browser takes the same scene in its address: "
+                  "simulationsfeld.html?scene=NAME&ball1=X,Y,VX,VY,R&ball2=X,Y,VX,VY,R&start. "
+                  "The scenes:") +
+            "\n" + NamedSceneList());
+    commandLine.AddOption(
+        "picture", Translate("CommandLine", "FILE"),
+        Translate("CommandLine",
+                  "Saves the field at each \"Stop\", or at the end of --ticks: as it shows, "
+                  "at scale 1, in a PNG file (FILE.png), or as a picture for print with the "
+                  "start values (FILE.svg). The first in FILE, the next in FILE-2 and so on, "
+                  "as --record names them. A file that exists is never overwritten."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
                                               TProgramOptions& options) {
+    // A named scene first: --ball1 and --ball2 change its values.
+    if (commandLine.IsSet("scene")) {
+        if (auto error = ReadNamedScene("--scene", commandLine.Value("scene"), options)) {
+            return error;
+        }
+    }
     for (const auto& [ball, name, values] :
          {std::tuple{1U, "ball1", &options.ball1}, std::tuple{2U, "ball2", &options.ball2}}) {
         if (!commandLine.IsSet(name)) {
             continue;
         }
         TStartValues read{};
-        if (auto error = ParseStartValues(ball, commandLine.Value(name), read)) {
+        const TStartValues* const base = *values ? &**values : nullptr;
+        if (auto error = ParseStartValues(ball, commandLine.Value(name), read, base)) {
             return error;
         }
         *values = read;
@@ -77,6 +110,27 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
     if (commandLine.IsSet("record")) {
         options.record = commandLine.Value("record");
         if (auto error = TRunRecord::Check(options.record)) {
+            return error;
+        }
+    }
+
+    if (commandLine.IsSet("ticks")) {
+        const std::string value = commandLine.Value("ticks");
+        const std::optional<int> ticks = TSpinEdit::ParseInteger(value);
+        if (!ticks || *ticks < 1 || *ticks > static_cast<int>(kMaxTicks)) {
+            return "--ticks: " +
+                   Substitute(Translate("CommandLine", "\"%1\" is not a number of ticks in %2"),
+                              {EchoText(value), "1.." + std::to_string(kMaxTicks)});
+        }
+        options.ticks = static_cast<std::uint32_t>(*ticks);
+    }
+
+    if (commandLine.Count("picture") > 1) {
+        return "--picture: " + Translate("Picture", "give it once: one name takes every picture");
+    }
+    if (commandLine.IsSet("picture")) {
+        options.picture = commandLine.Value("picture");
+        if (auto error = TFieldPicture::Check(options.picture)) {
             return error;
         }
     }

@@ -2,6 +2,7 @@
 // The program's options: start values for both balls and an immediate start, so that a
 // desktop shortcut can open a prepared scene.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,17 @@ struct TProgramOptions : TScene {
     /// --record-form de|international: how the record is written; nothing for the form of
     /// the program's language
     std::optional<TRecordForm> recordForm;
+
+    /// --ticks N: that many ticks with no window, then the program ends; nothing for a window
+    std::optional<std::uint32_t> ticks;
+
+    /// --picture FILE: the field's picture at each Stop, or at the end of --ticks; empty for
+    /// none
+    std::string picture;
 };
+
+/// The most ticks --ticks runs.
+inline constexpr std::uint32_t kMaxTicks = 1000000;
 
 /// Adds --ball1, --ball2, --start, --record and --record-form to the command line.
 void DefineProgramOptions(TCommandLine& commandLine);

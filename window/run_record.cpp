@@ -137,9 +137,10 @@ std::string Stopped(const std::string& path, std::uint64_t chunks, int error) {
 
 }  // namespace
 
-std::optional<std::string> TRunRecord::Check(const std::string& given) {
+std::optional<std::string> TRunRecord::Check(const std::string& given, std::string_view option) {
+    const std::string prefix = std::string(option) + ": ";
     if (given.empty()) {
-        return "--record: " + Translate("Record", "the file name is empty");
+        return prefix + Translate("Record", "the file name is empty");
     }
     const std::string path = RecordNameAsRead(given);
     std::uint32_t number = 1;
@@ -148,8 +149,8 @@ std::optional<std::string> TRunRecord::Check(const std::string& given) {
     int error = 0;
     const TRecordOpen result = OpenNext(path, number, file, opened, error);
     if (result == TRecordOpen::Failed) {
-        return "--record: " + Substitute(Translate("Record", "cannot write %1: %2"),
-                                         {EchoText(opened), RecordErrorReason(error)});
+        return prefix + Substitute(Translate("Record", "cannot write %1: %2"),
+                                   {EchoText(opened), RecordErrorReason(error)});
     }
     if (result == TRecordOpen::Created) {
         RemoveRecordFile(file);
@@ -223,6 +224,11 @@ void TRunRecord::Write() {
     if (writer_->Write(row_)) {
         return;
     }
+    // With no window to keep going, the run waits for the writer, and stops the record only
+    // when the reader takes nothing for as long as the program's end would wait.
+    if (withoutWindow_ && writer_->Flush(TRecordWriter::kExitWait) && writer_->Write(row_)) {
+        return;
+    }
     // The reader is that far behind: what waits is written still, and no more is taken.
     said_ = record_;
     const std::string path = current_;
@@ -249,6 +255,9 @@ void TRunRecord::Collect() {
 }
 
 void TRunRecord::Watch() {
+    if (withoutWindow_) {
+        return;  // no message loop runs a timer: Tick and Drain collect
+    }
     if (!watch_) {
         watch_ = std::make_unique<TTimer>(nullptr);
         watch_->SetInterval(50);
@@ -282,6 +291,14 @@ void TRunRecord::End() {
 
 bool TRunRecord::WaitWritten(std::chrono::milliseconds limit) {
     return !writer_ || writer_->Flush(limit);
+}
+
+void TRunRecord::Drain() {
+    End();
+    if (writer_) {
+        writer_->Flush(TRecordWriter::kExitWait);
+    }
+    Collect();
 }
 
 void TRunRecord::Finish() {

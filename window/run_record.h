@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/record_row.h"
 #include "window/record_writer.h"
@@ -37,7 +38,9 @@ public:
     /// be made (and is removed again), or it is a pipe, the null device, a terminal or
     /// standard output, which is looked at and not opened. Returns what is wrong, in one
     /// line, or nothing.
-    static std::optional<std::string> Check(const std::string& path);
+    /// `option` names the option in the message (a picture's series is checked alike).
+    static std::optional<std::string> Check(const std::string& path,
+                                            std::string_view option = "--record");
 
     /// Records every run from the next Start on, to the series of `path`.
     void SetPath(const std::string& path);
@@ -45,6 +48,10 @@ public:
     void SetForm(TRecordForm form) { form_ = form; }
     /// Whether runs are recorded.
     bool Enabled() const { return !path_.empty(); }
+    /// For a run with no window and no message loop: no timer asks the writer for failures
+    /// (Tick and Drain do), and a tick that would outrun the writer waits for it, at most
+    /// TRecordWriter::kExitWait, instead of stopping the record.
+    void SetWithoutWindow() { withoutWindow_ = true; }
 
     /// Ends the record before, if any, and begins the record of the run that Start just
     /// set: a new file, its header and the row of tick 0.
@@ -58,6 +65,9 @@ public:
     void Finish();
     /// Waits until the rows handed over are out, at most `limit`. Returns whether they are.
     bool WaitWritten(std::chrono::milliseconds limit);
+    /// Ends the record, waits for its rows to go out, at most TRecordWriter::kExitWait, and
+    /// says every failure found (OnFailure): the end of a run with no window.
+    void Drain();
 
     /// The file being written, empty when there is none.
     const std::string& CurrentPath() const { return current_; }
@@ -92,6 +102,7 @@ private:
     std::unique_ptr<TRecordWriter> writer_;
     std::unique_ptr<TTimer> watch_;  // asks the writer for failures while it has work
     TRecordForm form_ = TRecordForm::International;
+    bool withoutWindow_ = false;
 };
 
 /// Records the form's runs in `record`, which must outlive the form's runs: a new record at

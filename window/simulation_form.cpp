@@ -168,16 +168,19 @@ void SetMinimumSize(TSimulationForm& form) {
 // that never had the focus (an assistive tool writes its text, a paste, code), and an
 // out-of-range radius or position must not reach Init.
 void InitBall(TBall& ball, const std::array<TSpinEdit*, 5>& spinEdits) {
-    const int x = spinEdits[0]->CommitValue();
-    const int y = spinEdits[1]->CommitValue();
-    const int velocityX = spinEdits[2]->CommitValue();
-    const int velocityY = spinEdits[3]->CommitValue();
-    const int r = spinEdits[4]->CommitValue();
-    ball.Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(velocityX),
-              static_cast<float>(velocityY), static_cast<float>(r), kBallColor);
+    TStartValues values{};
+    std::transform(spinEdits.begin(), spinEdits.end(), values.begin(),
+                   [](TSpinEdit* spinEdit) { return spinEdit->CommitValue(); });
+    ::InitBall(ball, values);
 }
 
 }  // namespace
+
+void InitBall(TBall& ball, const TStartValues& values) {
+    const auto [x, y, velocityX, velocityY, r] = values;
+    ball.Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(velocityX),
+              static_cast<float>(velocityY), static_cast<float>(r), kBallColor);
+}
 
 std::span<const TSpinEditDefinition, 10> SpinEditDefinitions() {
     return kSpinEdits;
@@ -199,7 +202,7 @@ TSimulationForm::TSimulationForm() {
     SetAccessibleName("Simulationsfeld");  // the title, in every language
     OnCreate = [this] { FormCreate(); };
 
-    SimulationImage.SetBounds(0, 0, 560, 465);
+    SimulationImage.SetBounds(0, 0, kFieldWidth, kFieldHeight);
     SimulationImage.SetAlign(alClient);
     SimulationImage.SetAccessibleName(Translate("SimulationForm", "Simulation field"));
 
@@ -255,20 +258,10 @@ void TSimulationForm::FormCreate() {
 }
 
 void TSimulationForm::FlugTimerTimer() {
-    TCanvas& canvas = SimulationImage.Canvas();
-    bool reflected[BallCount] = {};
-    for (std::uint32_t i = 1; i <= BallCount; ++i) {
-        TBall& ball = Balls[i];
-        ball.Draw(canvas);       // erases the disc of the previous tick, or of Start
-        TrailDot(canvas, ball);  // the centre before this tick's move
-        reflected[i - 1] = ball.Move(SimulationImage.Width(), SimulationImage.Height());
-    }
-    const bool collided = Collide();
-    for (std::uint32_t i = 1; i <= BallCount; ++i) {
-        Balls[i].Draw(canvas);
-    }
+    const TTickEvents events =
+        TickField(SimulationImage.Canvas(), SimulationImage.Width(), SimulationImage.Height());
     if (OnTicked) {
-        OnTicked({reflected[0], reflected[1], collided});
+        OnTicked(events);
     }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
         DescribeInTurn();
@@ -332,10 +325,14 @@ void TSimulationForm::SimulationImageResize() {
 }
 
 void TSimulationForm::StopButtonClick() {
+    const bool running = FlugTimer.Enabled();
     FlugTimer.SetEnabled(false);
     WeiterButton.SetEnabled(true);
     RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Paused));
     DescribeField();
+    if (running && OnRunPaused) {
+        OnRunPaused();
+    }
 }
 
 void TSimulationForm::WeiterButtonClick() {

@@ -18,6 +18,9 @@
 #include "platform/panel.h"
 #include "platform/spin_edit.h"
 #include "platform/timer.h"
+#include "window/scene.h"
+
+class TBall;
 
 /// The range of a start value's spin edit.
 struct TValueRange {
@@ -35,6 +38,8 @@ public:
 
     static constexpr int kClientWidth = 675;   ///< the client area's width as defined, pixels
     static constexpr int kClientHeight = 465;  ///< its height, pixels
+    static constexpr int kFieldWidth = 560;    ///< the field's width as defined, pixels
+    static constexpr int kFieldHeight = 465;   ///< its height, pixels
 
     TImage SimulationImage{this};  ///< the field; its current size is the field size
     TTimer FlugTimer{this};        ///< drives the tick, every 50 ms while enabled
@@ -72,6 +77,8 @@ public:
     /// Called once Start has set the balls and drawn them: a run begins (its record, when
     /// the program keeps one).
     TNotifyEvent OnRunStarted;
+    /// Called once Stop has paused a running run.
+    TNotifyEvent OnRunPaused;
     /// Called at the end of every tick, with what happened in it.
     std::function<void(const TTickEvents& events)> OnTicked;
 
@@ -150,6 +157,10 @@ std::span<const TSpinEditDefinition, 10> SpinEditDefinitions();
 /// The spin edits of ball 1 or 2, in the order a ball's start values are read: x, y, vx, vy,
 /// radius.
 std::span<const TSpinEditDefinition, 5> StartValueDefinitions(std::uint32_t ball);
+
+/// Sets a ball at the start of a run from its five start values (x, y, vx, vy, radius), as
+/// Start sets it from the spin edits.
+void InitBall(TBall& ball, const TStartValues& values);
 
 /// The window, set by Application.CreateForm.
 extern TSimulationForm* SimulationForm;

@@ -432,6 +432,33 @@ def main():
         ("French no display", [], french, 1, "",
          usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
         *record_names(runtime),
+        # A run with no window looks for no display.
+        ("a million ticks with no display", ["--ticks", "1000000", "--record", "/dev/null"], {},
+         0, "", None),
+        ("ticks with their record on standard output", ["--ticks", "2", "--record", "/dev/stdout"], {}, 0,
+         "tick,t (s),x1 (px)", None),
+        *[(f"ticks {value}", ["--ticks", value], {}, 2, "",
+           usage + f'--ticks: "{value}" is not a number of ticks in 1..1000000')
+          for value in ("0", "1000001", "-5", "ten", "")],
+        ("German ticks 0", ["--ticks", "0"], german, 2, "",
+         usage + "--ticks: „0“ ist keine Anzahl Takte im Bereich 1..1000000"),
+        ("ticks with a picture", ["--ticks", "10", "--picture", "field.png"], {}, 0, "", None),
+        *[(f"scene {name}", ["--scene", name, "--ticks", "100"], {}, 0, "", None)
+          for name in ("head-on", "at-rest", "heavy-light", "light-heavy", "glancing",
+                       "overtaking", "momentum")],
+        ("scene changed by --ball1", ["--scene", "glancing", "--ball1", ",,,,40", "--ticks", "5"],
+         {}, 0, "", None),
+        ("unknown scene", ["--scene", "billiards"], {}, 2, "",
+         usage + '--scene: "billiards" is no scene: head-on, at-rest, heavy-light, light-heavy, '
+         "glancing, overtaking, momentum"),
+        ("scene, then a window", ["--scene", "head-on"], {}, 1, "",
+         usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
+        ("picture not a PNG", ["--picture", "field.jpg"], {}, 2, "",
+         usage + '--picture: "field.jpg" ends in neither .png nor .svg'),
+        ("second --picture", ["--picture", "a.png", "--picture", "b.png"], {}, 2, "",
+         usage + "--picture: give it once: one name takes every picture"),
+        ("picture in no folder", ["--picture", "/no/such/field.png"], {}, 2, "",
+         usage + "--picture: cannot write /no/such/field.png: the folder does not exist"),
     ]
     failures = []
     began = time.monotonic()

@@ -68,7 +68,7 @@ async function formShown(page) {
 }
 
 // The scene of `url` runs at once, on the core's trajectory from SCENE, past the collision at
-// tick 15; the page has no record's link.
+// tick 15; the page has no record's link, and with "&picture" the picture's link.
 async function checkSceneRuns(browser, url) {
   const page = await browser.open(url, CLIENT.width, CLIENT.height);
   await formShown(page);
@@ -79,8 +79,38 @@ async function checkSceneRuns(browser, url) {
     if (k === undefined) fail(`${url}: the field matches no tick of the scene's trajectory: ${redBox(s)}`);
     return k >= 20 ? k : undefined;
   }, `${url}: the scene's run past tick 20`);
-  if (await page.evaluate("document.querySelector('a') !== null")) fail(`${url}: a link without &record`);
+  if (url.includes('&picture')) {
+    await checkPictureLink(page, url);
+  } else if (await page.evaluate("document.querySelector('a') !== null")) {
+    fail(`${url}: a link without &record or &picture`);
+  }
   await browser.send('Target.closeTarget', {targetId: page.targetId});
+}
+
+// The picture's link of "&picture": the browser's own decoder reads its PNG as the field at the
+// window's size, white inside the black frame, with the red of the discs.
+async function checkPictureLink(page, url) {
+  const got = await page.evaluate(`(async () => {
+    const link = document.getElementById('picture');
+    if (link === null) return 'no link';
+    link.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true}));
+    const blob = await (await fetch(link.href)).blob();
+    const image = await createImageBitmap(blob);
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    let red = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === 255 && data[i + 1] === 0 && data[i + 2] === 0) ++red;
+    }
+    return [link.download, link.textContent, image.width, image.height, Array.from(data.slice(0, 3)),
+            Array.from(data.slice((10 * image.width + 10) * 4, (10 * image.width + 10) * 4 + 3)), red > 100];
+  })()`);
+  expectEqual(got, ['field.png', 'Download the field as a picture (field.png)', 560, 465, [0, 0, 0],
+                    [255, 255, 255], true], `${url}: the picture's link`);
 }
 
 async function checkError(browser, language, query, message) {
@@ -229,6 +259,7 @@ async function checkRecordForm(browser, language, form, query = '') {
   try {
     browser = await Browser.launch(languageArgs('en'));
     await checkSceneRuns(browser, `${process.env.SINGLE}?${SCENE_QUERY}&start`);
+    await checkSceneRuns(browser, `${process.env.SINGLE}?${SCENE_QUERY}&start&picture`);
     // Percent-encoded commas, a name the page does not know, start before the balls.
     await checkSceneRuns(browser, `${served}?start&lang=de&ball1=100%2C200%2C10%2C0%2C30&ball2=450,200,-10,0,30`);
     await checkRecordLink(browser);
