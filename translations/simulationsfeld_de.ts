@@ -11,6 +11,10 @@
         <source>Running</source>
         <translation>Läuft</translation>
     </message>
+    <message>
+        <source>Running, %1 times slower</source>
+        <translation>Läuft, %1-mal langsamer</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -134,6 +138,18 @@
         <source>&quot;%1&quot; is not a record form: de or international</source>
         <translation>„%1“ ist keine Form der Aufzeichnung: de oder international</translation>
     </message>
+    <message>
+        <source>Slow motion: a tick every N × 50 ms (N from 1 to %1), each tick the same as at full speed, the record too.</source>
+        <translation>Zeitlupe: ein Takt alle N × 50 ms (N von 1 bis %1), jeder Takt wie bei voller Geschwindigkeit, auch in der Aufzeichnung.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an integer in %2</source>
+        <translation>„%1“ ist keine ganze Zahl im Bereich %2</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2</source>
+        <translation>%1 liegt außerhalb von %2</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -253,6 +269,10 @@
     <message>
         <source>ball %1 at %2, %3, moving %4, %5 per tick</source>
         <translation>Kugel %1 bei x %2, y %3, Geschwindigkeit x %4, y %5 Pixel pro Takt</translation>
+    </message>
+    <message>
+        <source>Running, %1 times slower.</source>
+        <translation>Läuft, %1-mal langsamer.</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,7 @@ int main() {
     const std::optional<std::string> error =
         ReadPageOptions(emscripten_run_script_string("location.search"), options);
     ApplyStartValues(*SimulationForm, options);
+    SimulationForm->SetSlowMotion(options.slowMotion);
     if (options.record) {
         static TPageRecord record;  // main returns at once, and the page runs on
         // Written as a spreadsheet of the page's language reads it, unless asked otherwise.

@@ -26,10 +26,15 @@ std::string RangeDescription(int minValue, int maxValue, std::string_view unit) 
                       {SpokenInteger(minValue), SpokenInteger(maxValue), unit});
 }
 
-std::string FieldDescription(TRunState state, bool ballsSet) {
-    std::string text = state == TRunState::Running  ? Translate("FieldDescription", "Running.")
-                       : state == TRunState::Paused ? Translate("FieldDescription", "Paused.")
-                                                    : Translate("FieldDescription", "Idle.");
+std::string FieldDescription(TRunState state, bool ballsSet, int slowMotion) {
+    std::string text =
+        state == TRunState::Running
+            ? (slowMotion > 1
+                   ? Substitute(Translate("FieldDescription", "Running, %1 times slower."),
+                                {SpokenInteger(slowMotion)})
+                   : Translate("FieldDescription", "Running."))
+        : state == TRunState::Paused ? Translate("FieldDescription", "Paused.")
+                                     : Translate("FieldDescription", "Idle.");
     if (!ballsSet) {
         return text + " " + Translate("FieldDescription", "No balls on the field");
     }
@@ -55,14 +60,17 @@ std::string ControlDescription(std::string_view own, std::string_view field) {
     return std::string(own) + ". " + std::string(field);
 }
 
-std::string RunChangeAnnouncement(TRunChange change) {
+std::string RunChangeAnnouncement(TRunChange change, int slowMotion) {
     switch (change) {
         case TRunChange::Started:
-            return FieldDescription(TRunState::Running, true);
+            return FieldDescription(TRunState::Running, true, slowMotion);
         case TRunChange::Paused:
             return Translate("Announcement", "Paused");
         case TRunChange::Resumed:
-            return Translate("Announcement", "Running");
+            return slowMotion > 1
+                       ? Substitute(Translate("Announcement", "Running, %1 times slower"),
+                                    {SpokenInteger(slowMotion)})
+                       : Translate("Announcement", "Running");
     }
     return {};
 }

@@ -92,6 +92,7 @@ int main(int argc, char* argv[]) {
     Application.CreateForm(SimulationForm);  // 3. The window, then its OnCreate.
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
+    SimulationForm->SetSlowMotion(options.slowMotion);
     if (!options.record.empty()) {
         record.SetPath(options.record);
         // Written as a spreadsheet of the program's language reads it, unless asked otherwise.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "window/slow_motion.h"
+
 namespace {
 
 int HexDigit(char c) {
@@ -47,6 +49,7 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
     std::optional<std::string> given[2];
     std::optional<std::string> form;
     bool start = false;
+    std::optional<std::string> slow;
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
         const std::string_view parameter = query.substr(0, amp);
@@ -65,6 +68,8 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
             options.record = true;
         } else if (name == "record-form") {
             form = value;
+        } else if (name == "slow") {
+            slow = value;
         }
     }
     // The balls in the command line's order, whatever the query's: ball 1's error first.
@@ -84,6 +89,12 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
         options.recordForm = RecordFormNamed(*form);
         if (!options.recordForm) {
             return RecordFormError(*form);
+        }
+    }
+    // Slow motion.
+    if (slow) {
+        if (auto error = ParseSlowMotion(*slow, options.slowMotion)) {
+            return error;
         }
     }
     scene.start = start;

@@ -9,6 +9,7 @@
 #include "platform/translation.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
+#include "window/slow_motion.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                   "(semicolons, a decimal comma, German column names), \"international\" "
                   "with commas, a decimal point and English names. Without it, the form of "
                   "the program's language."));
+    // Slow motion.
+    commandLine.AddOption(
+        "slow", "N",
+        Substitute(Translate("CommandLine",
+                             "Slow motion: a tick every N × 50 ms (N from 1 to %1), each tick "
+                             "the same as at full speed, the record too."),
+                   {std::to_string(kSlowestMotion)}));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
@@ -72,6 +80,12 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
         options.recordForm = RecordFormNamed(value);
         if (!options.recordForm) {
             return RecordFormError(value);
+        }
+    }
+    // Slow motion.
+    if (commandLine.IsSet("slow")) {
+        if (auto error = ParseSlowMotion(commandLine.Value("slow"), options.slowMotion)) {
+            return error;
         }
     }
     if (commandLine.IsSet("record")) {

@@ -16,6 +16,7 @@
 #include "platform/translation.h"
 #include "window/accessible_text.h"
 #include "window/field_drawing.h"
+#include "window/slow_motion.h"
 
 TSimulationForm* SimulationForm = nullptr;
 
@@ -34,6 +35,8 @@ constexpr const char* kPixels = TRANSLATABLE("SimulationForm", "pixels");
 constexpr const char* kPixelsPerTick = TRANSLATABLE("SimulationForm", "pixels per tick");
 
 using Form = TSimulationForm;
+
+constexpr int kTickPeriod = 50;  // milliseconds at full speed
 
 // The window definition: Left, Top, Width, Height and the properties each control sets; all
 // else stays at the platform's defaults. A screen reader reads a label's caption as its name;
@@ -210,7 +213,7 @@ TSimulationForm::TSimulationForm() {
     Panel1.SetAccessibleName(Translate("SimulationForm", "Start values and run control"));
 
     FlugTimer.SetEnabled(false);
-    FlugTimer.SetInterval(50);
+    FlugTimer.SetInterval(kTickPeriod);
     FlugTimer.OnTimer = [this] { FlugTimerTimer(); };
 
     for (const TSpinEditDefinition& row : kSpinEdits) {
@@ -301,7 +304,7 @@ void TSimulationForm::StartButtonClick() {
     // Announced before the descriptions change, here and at Stop and weiter: a screen reader
     // takes the events in turn, and would speak the announcement only after asking back
     // about every description change queued ahead of it.
-    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started));
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started, slowMotion_));
     DescribeField();
 }
 
@@ -341,7 +344,7 @@ void TSimulationForm::StopButtonClick() {
 void TSimulationForm::WeiterButtonClick() {
     FlugTimer.SetEnabled(true);
     // Heard before the focus move, which the screen reader says at length.
-    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed));
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed, slowMotion_));
     // A disabled button hands the focus on along the tab order, which wraps round to the
     // first spin edit; the next thing to do is to pause again.
     if (WeiterButton.Focused()) {
@@ -351,11 +354,19 @@ void TSimulationForm::WeiterButtonClick() {
     DescribeField();
 }
 
+void TSimulationForm::SetSlowMotion(int factor) {
+    assert(factor >= 1 && factor <= kSlowestMotion);
+    slowMotion_ = factor;
+    // Only the pause between ticks grows: each tick does what it does at full speed.
+    FlugTimer.SetInterval(kTickPeriod * factor);
+    DescribeField();
+}
+
 std::string TSimulationForm::FieldState() const {
     const TRunState state = FlugTimer.Enabled()      ? TRunState::Running
                             : WeiterButton.Enabled() ? TRunState::Paused
                                                      : TRunState::Idle;
-    return FieldDescription(state, ballsSet_);
+    return FieldDescription(state, ballsSet_, slowMotion_);
 }
 
 void TSimulationForm::DescribeField() {

@@ -94,6 +94,12 @@ public:
     /// never shrinks between field resets.
     void SimulationImageResize();
 
+    /// Runs every tick `factor` times the 50 ms period (1 to kSlowestMotion), the same tick
+    /// as at full speed; the run state a screen reader hears says the speed.
+    void SetSlowMotion(int factor);
+    /// The factor the tick's period is stretched by: 1 at full speed.
+    int SlowMotion() const { return slowMotion_; }
+
     /// The clock that paces the descriptions while running, at most one change a second so
     /// that a screen reader is not flooded at 20 ticks a second; tests set their own.
     std::function<std::chrono::steady_clock::time_point()> DescriptionClock =
@@ -119,6 +125,7 @@ private:
 
     std::chrono::steady_clock::time_point describedAt_;  // of the last description
     bool ballsSet_ = false;                              // whether a Start has set the balls
+    int slowMotion_ = 1;                                 // the tick's period in 50 ms
     bool describeControlNext_ = false;                   // the focused control's turn
     // The focusable controls with the description each was defined with.
     std::vector<std::pair<TWinControl*, std::string>> ownDescriptions_;
