@@ -14,7 +14,8 @@ and names that are not UTF-8 (each name's bytes are the file's).
 usage: record_run.py CASE PROGRAM
 
 CASE is one of closed, interrupted, terminated, display-gone, fifo-no-reader,
-fifo-never-read, stdout-never-read, file-size-limit, swapped-link, names. Only the Python
+fifo-never-read, stdout-never-read, file-size-limit, swapped-link, names, slow (--slow 4:
+the same bytes at a quarter of the rate). Only the Python
 standard library is used.
 """
 
@@ -268,8 +269,49 @@ def names(session, program):
     print("names: each name's bytes, one file each")
 
 
+def timed_rows(session, path, count, timeout=30):
+    """Waits for count rows, noting when each arrived (polled every 10 ms)."""
+    seen, times = 0, []
+    deadline = time.monotonic() + timeout
+    while seen < count + 1:
+        session.alive()
+        check(time.monotonic() < deadline, f"fewer than {count} rows in {path} after {timeout} s")
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                lines = f.read().count(b"\r\n")
+            times += [time.monotonic()] * (lines - seen)
+            seen = lines
+        time.sleep(0.01)
+    return times
+
+
+def slow_motion(session, program):
+    """--slow 4: the same bytes as a run at full speed, a tick every 200 ms. The rate is read
+    loosely, from the rows' arrival over 20 ticks; the bytes are exact."""
+    records, periods = {}, {}
+    for slow in (1, 4):
+        record = os.path.join(session.workdir, f"run-slow{slow}.csv")
+        proc = session.start_program(program, ["--record", record, "--record-form",
+                                                "international", "--slow", str(slow), "--start"])
+        times = timed_rows(session, record, ROWS_BEFORE_THE_END)
+        close_window(session, proc)
+        with open(record, "rb") as f:
+            records[slow] = f.read()
+        periods[slow] = (times[-1] - times[5]) / (len(times) - 6)
+    rows = check_rows(records[4], ROWS_BEFORE_THE_END)
+    same = min(len(records[1]), len(records[4]))
+    check(records[1][:same] == records[4][:same], "the slow run's record differs from the "
+          "full-speed run's")
+    check(periods[4] > 2.5 * periods[1] and 0.12 < periods[4] < 0.4,
+          f"a tick every {periods[1] * 1000:.0f} ms at full speed and "
+          f"{periods[4] * 1000:.0f} ms at --slow 4")
+    print(f"slow: {rows} rows, the full-speed run's bytes; a tick every "
+          f"{periods[1] * 1000:.0f} ms, at --slow 4 every {periods[4] * 1000:.0f} ms")
+
+
 CASES = ("closed", "interrupted", "terminated", "display-gone", "fifo-no-reader",
-         "fifo-never-read", "stdout-never-read", "file-size-limit", "swapped-link", "names")
+         "fifo-never-read", "stdout-never-read", "file-size-limit", "swapped-link", "names",
+         "slow")
 
 
 def main():
@@ -289,6 +331,8 @@ def main():
             return never_read(session, program, case == "stdout-never-read")
         if case == "file-size-limit":
             return file_size_limit(session, program)
+        if case == "slow":
+            return slow_motion(session, program)
         body_ends(session)
 
     def body_ends(session):
