@@ -15,6 +15,10 @@
         <source>Running, %1 times slower</source>
         <translation>Läuft, %1-mal langsamer</translation>
     </message>
+    <message>
+        <source>Tick %1: %2</source>
+        <translation>Takt %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

@@ -26,6 +26,29 @@ std::string RangeDescription(int minValue, int maxValue, std::string_view unit) 
                       {SpokenInteger(minValue), SpokenInteger(maxValue), unit});
 }
 
+namespace {
+
+// Where each ball is and how it moves: "Ball 1 at 236, 210, moving 2, 4 per tick; ball 2
+// at 264, 190, moving 7, -11 per tick".
+std::string BallsDescription() {
+    // Whole pixels as the discs are drawn; a velocity rounds the same way, so that a
+    // ball at rest never reads "moving -0".
+    const auto spoken = [](float value) { return SpokenInteger(RoundToPixel(value)); };
+    std::string text;
+    for (std::uint32_t i = 1; i <= BallCount; ++i) {
+        const TBall& ball = Balls[i];
+        const std::string pattern =
+            i == 1 ? Translate("FieldDescription", "Ball %1 at %2, %3, moving %4, %5 per tick")
+                   : Translate("FieldDescription", "ball %1 at %2, %3, moving %4, %5 per tick");
+        text += (i == 1 ? "" : "; ") +
+                Substitute(pattern, {std::to_string(i), spoken(ball.xpos), spoken(ball.ypos),
+                                     spoken(ball.vx), spoken(ball.vy)});
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string FieldDescription(TRunState state, bool ballsSet, int slowMotion) {
     std::string text =
         state == TRunState::Running
@@ -38,19 +61,12 @@ std::string FieldDescription(TRunState state, bool ballsSet, int slowMotion) {
     if (!ballsSet) {
         return text + " " + Translate("FieldDescription", "No balls on the field");
     }
-    // Whole pixels as the discs are drawn; a velocity rounds the same way, so that a
-    // ball at rest never reads "moving -0".
-    const auto spoken = [](float value) { return SpokenInteger(RoundToPixel(value)); };
-    for (std::uint32_t i = 1; i <= BallCount; ++i) {
-        const TBall& ball = Balls[i];
-        const std::string pattern =
-            i == 1 ? Translate("FieldDescription", "Ball %1 at %2, %3, moving %4, %5 per tick")
-                   : Translate("FieldDescription", "ball %1 at %2, %3, moving %4, %5 per tick");
-        text += (i == 1 ? " " : "; ") +
-                Substitute(pattern, {std::to_string(i), spoken(ball.xpos), spoken(ball.ypos),
-                                     spoken(ball.vx), spoken(ball.vy)});
-    }
-    return text;
+    return text + " " + BallsDescription();
+}
+
+std::string StepAnnouncement(unsigned long long tick) {
+    return Substitute(Translate("Announcement", "Tick %1: %2"),
+                      {SpokenInteger(static_cast<long long>(tick)), BallsDescription()});
 }
 
 std::string ControlDescription(std::string_view own, std::string_view field) {

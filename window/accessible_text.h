@@ -37,6 +37,11 @@ std::string RangeDescription(int minValue, int maxValue, std::string_view unit);
 /// (`slowMotion` above 1) says its speed: "Running, 4 times slower. Ball 1 at ...".
 std::string FieldDescription(TRunState state, bool ballsSet, int slowMotion = 1);
 
+/// What a screen reader announces after a single step: the tick and the balls as the
+/// field's description gives them: "Tick 18: ball 1 at 236, 210, moving 2, 4 per tick; ball 2
+/// at ...".
+std::string StepAnnouncement(unsigned long long tick);
+
 /// A control's description with the field's state after it, so that a screen reader's
 /// "where am I" says both wherever the focus is: "0 to 521 pixels. Idle. No balls on the
 /// field"; a control without a description of its own gets the field's alone.

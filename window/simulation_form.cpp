@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -225,6 +226,14 @@ TSimulationForm::TSimulationForm() {
     SimulationImage.OnResize = [this] { SimulationImageResize(); };
     SetMinimumSize(*this);
     FollowTheFieldInDescriptions();
+    // Single steps, as a video player steps frames: "." forward, "," back.
+    OnKeyPress = [this](char key) {
+        if (key == '.') {
+            StepForward();
+        } else if (key == ',') {
+            StepBack();
+        }
+    };
 }
 
 void TSimulationForm::FollowTheFieldInDescriptions() {
@@ -257,25 +266,95 @@ void TSimulationForm::FormCreate() {
     ResetField(SimulationImage.Canvas(), width, height);
 }
 
-void TSimulationForm::FlugTimerTimer() {
+TTickEvents TSimulationForm::MoveOneTick() {
+    const std::uint64_t tick = ticks_ + 1;
+    int width = SimulationImage.Width();
+    int height = SimulationImage.Height();
+    if (tick <= recordedTicks_) {
+        // Again, after a step back: the walls it had, so that it is the tick recorded.
+        const auto walls =
+            std::upper_bound(walls_.begin(), walls_.end(), tick,
+                             [](std::uint64_t t, const TWalls& w) { return t < w.firstTick; });
+        assert(walls != walls_.begin());
+        width = std::prev(walls)->width;
+        height = std::prev(walls)->height;
+    } else if (walls_.empty() || walls_.back().width != width || walls_.back().height != height) {
+        walls_.push_back({tick, width, height});
+    }
     TCanvas& canvas = SimulationImage.Canvas();
     bool reflected[BallCount] = {};
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         TBall& ball = Balls[i];
         ball.Draw(canvas);       // erases the disc of the previous tick, or of Start
         TrailDot(canvas, ball);  // the centre before this tick's move
-        reflected[i - 1] = ball.Move(SimulationImage.Width(), SimulationImage.Height());
+        reflected[i - 1] = ball.Move(width, height);
     }
     const bool collided = Collide();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
     }
-    if (OnTicked) {
-        OnTicked({reflected[0], reflected[1], collided});
+    ticks_ = tick;  // only a tick that went through counts
+    return {reflected[0], reflected[1], collided};
+}
+
+void TSimulationForm::FlugTimerTimer() {
+    const TTickEvents events = MoveOneTick();
+    // The record has each tick once, in order: one run over again after a step back is
+    // the same tick, bit for bit.
+    if (ticks_ > recordedTicks_) {
+        recordedTicks_ = ticks_;
+        if (OnTicked) {
+            OnTicked(events);
+        }
     }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
         DescribeInTurn();
     }
+}
+
+bool TSimulationForm::Paused() const {
+    return ballsSet_ && !FlugTimer.Enabled() && WeiterButton.Enabled();
+}
+
+void TSimulationForm::StepForward() {
+    if (!Paused()) {
+        return;
+    }
+    FlugTimerTimer();
+    AnnounceStep();
+    DescribeField();
+}
+
+void TSimulationForm::StepBack() {
+    if (!Paused()) {
+        return;
+    }
+    if (ticks_ > 0) {
+        // The run is deterministic: the field as Start left it, then every tick but the
+        // last, gives the field and the balls of one tick earlier, pixel for pixel. The
+        // bitmap keeps the size it has grown to, its new parts white as they came.
+        const std::uint64_t target = ticks_ - 1;
+        const int width = SimulationImage.BitmapWidth();
+        const int height = SimulationImage.BitmapHeight();
+        SimulationImage.SetBitmapSize(startWidth_, startHeight_);
+        ResetField(SimulationImage.Canvas(), startWidth_, startHeight_);
+        SimulationImage.SetBitmapSize(std::max(width, startWidth_), std::max(height, startHeight_));
+        TCanvas& canvas = SimulationImage.Canvas();
+        for (std::uint32_t i = 1; i <= BallCount; ++i) {
+            Balls[i] = startBalls_[i - 1];
+            Balls[i].Draw(canvas);
+        }
+        ticks_ = 0;
+        while (ticks_ < target) {
+            MoveOneTick();
+        }
+    }
+    AnnounceStep();
+    DescribeField();
+}
+
+void TSimulationForm::AnnounceStep() {
+    RunAnnouncement.Announce(StepAnnouncement(ticks_));
 }
 
 std::array<TSpinEdit*, 5> TSimulationForm::StartValueSpinEdits(std::uint32_t ball) {
@@ -290,7 +369,13 @@ void TSimulationForm::StartButtonClick() {
     FormCreate();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         InitBall(Balls[i], StartValueSpinEdits(i));
+        startBalls_[i - 1] = Balls[i];
     }
+    startWidth_ = SimulationImage.BitmapWidth();
+    startHeight_ = SimulationImage.BitmapHeight();
+    walls_.clear();
+    ticks_ = 0;
+    recordedTicks_ = 0;
     TCanvas& canvas = SimulationImage.Canvas();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ball.h"
 #include "core/record_row.h"
 #include "platform/announcement.h"
 #include "platform/button.h"
@@ -90,6 +91,15 @@ public:
     /// Resumes from the balls' current state: timer on, "weiter" disabled, and the focus,
     /// if "weiter" had it, on "Stop".
     void WeiterButtonClick();
+    /// While paused: one tick forward, as weiter and at once Stop would leave it after a
+    /// tick (the field, the record's row, the buttons); a tick recorded already is not
+    /// recorded again. A screen reader hears the tick and the balls.
+    void StepForward();
+    /// While paused: one tick back, exactly, by replaying the run from its Start onto a
+    /// reset field; never before the Start. The record is left as it is.
+    void StepBack();
+    /// The ticks since the run's Start that the field shows now.
+    std::uint64_t Tick() const { return ticks_; }
     /// Grows the field's bitmap to the resized control, the discs kept whole on it; it
     /// never shrinks between field resets.
     void SimulationImageResize();
@@ -106,6 +116,20 @@ public:
         std::chrono::steady_clock::now;
 
 private:
+    /// The walls a tick bounced off: the field's size from that tick on.
+    struct TWalls {
+        std::uint64_t firstTick;  // the first tick with these walls
+        int width;                // the field's width, pixels
+        int height;               // its height, pixels
+    };
+
+    /// One tick on the field: erase, dot and move each ball, collide, draw both again. A tick
+    /// the run has had already bounces off the walls it had then.
+    TTickEvents MoveOneTick();
+    /// Whether a run is paused: a Start set the balls, and Stop came last.
+    bool Paused() const;
+    /// Tells a screen reader where a step left the balls.
+    void AnnounceStep();
     /// Makes every focusable control of the panel say the field's state after its own
     /// description, and says it on the field.
     void FollowTheFieldInDescriptions();
@@ -126,7 +150,15 @@ private:
     std::chrono::steady_clock::time_point describedAt_;  // of the last description
     bool ballsSet_ = false;                              // whether a Start has set the balls
     int slowMotion_ = 1;                                 // the tick's period in 50 ms
-    bool describeControlNext_ = false;                   // the focused control's turn
+    // The run as Start set it, which a step back replays: the balls, the field's size, and
+    // the walls of every tick so far (a resize during the run changes them).
+    TBall startBalls_[BallCount];
+    int startWidth_ = 0;
+    int startHeight_ = 0;
+    std::vector<TWalls> walls_;
+    std::uint64_t ticks_ = 0;           // the tick the field shows
+    std::uint64_t recordedTicks_ = 0;   // the furthest tick the run has reached
+    bool describeControlNext_ = false;  // the focused control's turn
     // The focusable controls with the description each was defined with.
     std::vector<std::pair<TWinControl*, std::string>> ownDescriptions_;
 };

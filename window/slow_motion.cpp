@@ -20,8 +20,8 @@ std::optional<std::string> ParseSlowMotion(std::string_view text, int& factor) {
                                        {EchoText(trimmed), range});
     }
     if (*number < 1 || *number > kSlowestMotion) {
-        return "--slow: " + Substitute(Translate("CommandLine", "%1 is outside %2"),
-                                       {EchoText(trimmed), range});
+        return "--slow: " +
+               Substitute(Translate("CommandLine", "%1 is outside %2"), {EchoText(trimmed), range});
     }
     factor = *number;
     return std::nullopt;
