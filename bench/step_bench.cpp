@@ -30,8 +30,8 @@ void BM_StepBack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StepBack)
-    ->Arg(1200)    // a minute at 20 ticks a second
-    ->Arg(72000)   // an hour
+    ->Arg(1200)   // a minute at 20 ticks a second
+    ->Arg(72000)  // an hour
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 

@@ -154,6 +154,10 @@
         <source>%1 is outside %2</source>
         <translation>%1 liegt außerhalb von %2</translation>
     </message>
+    <message>
+        <source>Writes a line to standard output for each wall bounce and collision: the tick, and each ball&apos;s mass, velocity, momentum and energy and the totals before and after it, in the record&apos;s names and numbers.</source>
+        <translation>Schreibt für jeden Abprall an einer Wand und jeden Stoß eine Zeile auf die Standardausgabe: den Takt und Masse, Geschwindigkeit, Impuls und Energie jeder Kugel und die Summen davor und danach, mit den Namen und Zahlen der Aufzeichnung.</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -245,6 +249,21 @@
     </message>
 </context>
 <context>
+    <name>Events</name>
+    <message>
+        <source>tick %1 %2: before %3; after %4</source>
+        <translation>Takt %1 %2: davor %3; danach %4</translation>
+    </message>
+    <message>
+        <source>Tick %1 %2, just before:</source>
+        <translation>Takt %1 %2, kurz davor:</translation>
+    </message>
+    <message>
+        <source>Just after:</source>
+        <translation>Kurz danach:</translation>
+    </message>
+</context>
+<context>
     <name>FieldDescription</name>
     <message>
         <source>%1 to %2 %3</source>
@@ -298,6 +317,10 @@
     <message>
         <source>Download this run&apos;s record (%1)</source>
         <translation>Aufzeichnung dieses Laufs herunterladen (%1)</translation>
+    </message>
+    <message>
+        <source>Keys: after Stop, &quot;.&quot; steps one tick forward and &quot;,&quot; one tick back (not in a spin edit). The field&apos;s tooltip shows the numbers below.</source>
+        <translation>Tasten: nach Stop geht „.“ einen Takt vor und „,“ einen Takt zurück (nicht in einem Eingabefeld). Der Tooltip des Felds zeigt die Zahlen darunter.</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,13 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                              "Slow motion: a tick every N × 50 ms (N from 1 to %1), each tick "
                              "the same as at full speed, the record too."),
                    {std::to_string(kSlowestMotion)}));
+    // The events, for a lab notebook.
+    commandLine.AddFlag("events",
+                        Translate("CommandLine",
+                                  "Writes a line to standard output for each wall bounce and "
+                                  "collision: the tick, and each ball's mass, velocity, momentum "
+                                  "and energy and the totals before and after it, in the "
+                                  "record's names and numbers."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
@@ -82,6 +89,7 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
             return RecordFormError(value);
         }
     }
+    options.events = commandLine.IsSet("events");
     // Slow motion.
     if (commandLine.IsSet("slow")) {
         if (auto error = ParseSlowMotion(commandLine.Value("slow"), options.slowMotion)) {

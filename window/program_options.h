@@ -17,10 +17,12 @@ struct TProgramOptions : TScene {
     /// --record-form de|international: how the record is written; nothing for the form of
     /// the program's language
     std::optional<TRecordForm> recordForm;
-    int slowMotion = 1;  ///< --slow N: the tick's period N × 50 ms, 1 at full speed
+    int slowMotion = 1;   ///< --slow N: the tick's period N × 50 ms, 1 at full speed
+    bool events = false;  ///< --events: a line on standard output for each event
 };
 
-/// Adds --ball1, --ball2, --start, --record, --record-form and --slow to the command line.
+/// Adds --ball1, --ball2, --start, --record, --record-form, --slow and --events to the
+/// command line.
 void DefineProgramOptions(TCommandLine& commandLine);
 
 /// Reads the program's options from a parsed command line into `options`; returns what is

@@ -281,6 +281,7 @@ TTickEvents TSimulationForm::MoveOneTick() {
     } else if (walls_.empty() || walls_.back().width != width || walls_.back().height != height) {
         walls_.push_back({tick, width, height});
     }
+    const TBall before[BallCount] = {Balls[1], Balls[2]};
     TCanvas& canvas = SimulationImage.Canvas();
     bool reflected[BallCount] = {};
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
@@ -294,7 +295,11 @@ TTickEvents TSimulationForm::MoveOneTick() {
         Balls[i].Draw(canvas);
     }
     ticks_ = tick;  // only a tick that went through counts
-    return {reflected[0], reflected[1], collided};
+    const TTickEvents events{reflected[0], reflected[1], collided};
+    if (events.wall1 || events.wall2 || events.collision) {
+        lastEvent_ = TEventValues{tick, events, {before[0], before[1]}, {Balls[1], Balls[2]}};
+    }
+    return events;
 }
 
 void TSimulationForm::FlugTimerTimer() {
@@ -306,6 +311,12 @@ void TSimulationForm::FlugTimerTimer() {
         if (OnTicked) {
             OnTicked(events);
         }
+        if (lastEvent_ && lastEvent_->tick == ticks_ && OnEvent) {
+            OnEvent(*lastEvent_);
+        }
+    }
+    if (lastEvent_ && lastEvent_->tick == ticks_) {
+        ShowNumbers();  // the velocities, momenta and energies change only at an event
     }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
         DescribeInTurn();
@@ -345,12 +356,34 @@ void TSimulationForm::StepBack() {
             Balls[i].Draw(canvas);
         }
         ticks_ = 0;
+        lastEvent_.reset();
         while (ticks_ < target) {
             MoveOneTick();
         }
+        ShowNumbers();
     }
     AnnounceStep();
     DescribeField();
+}
+
+std::string TSimulationForm::Numbers(std::string_view groupEnd) const {
+    if (!ballsSet_) {
+        return "";  // no run yet
+    }
+    return NumbersText(Balls[1], Balls[2], lastEvent_ ? &*lastEvent_ : nullptr, NumbersForm,
+                       groupEnd);
+}
+
+void TSimulationForm::ShowNumbers() {
+    SimulationImage.SetHint(Numbers("\n"));
+    if (OnNumbers) {
+        OnNumbers(Numbers(" | "));
+    }
+}
+
+std::string TSimulationForm::FieldStateWithNumbers() const {
+    const std::string numbers = Numbers(". ");
+    return numbers.empty() ? FieldState() : FieldState() + ". " + numbers;
 }
 
 void TSimulationForm::AnnounceStep() {
@@ -376,6 +409,7 @@ void TSimulationForm::StartButtonClick() {
     walls_.clear();
     ticks_ = 0;
     recordedTicks_ = 0;
+    lastEvent_.reset();
     TCanvas& canvas = SimulationImage.Canvas();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
@@ -386,6 +420,7 @@ void TSimulationForm::StartButtonClick() {
     FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
+    ShowNumbers();
     // Announced before the descriptions change, here and at Stop and weiter: a screen reader
     // takes the events in turn, and would speak the announcement only after asking back
     // about every description change queued ahead of it.
@@ -455,7 +490,7 @@ std::string TSimulationForm::FieldState() const {
 }
 
 void TSimulationForm::DescribeField() {
-    SimulationImage.SetAccessibleDescription(FieldState());
+    SimulationImage.SetAccessibleDescription(FieldStateWithNumbers());
     DescribeFocusedControl();
     describeControlNext_ = false;
     describedAt_ = DescriptionClock();
@@ -468,7 +503,7 @@ void TSimulationForm::DescribeInTurn() {
     if (describeControlNext_ && DescribeFocusedControl()) {
         describeControlNext_ = false;
     } else {
-        SimulationImage.SetAccessibleDescription(FieldState());
+        SimulationImage.SetAccessibleDescription(FieldStateWithNumbers());
         describeControlNext_ = true;
     }
     describedAt_ = DescriptionClock();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "platform/panel.h"
 #include "platform/spin_edit.h"
 #include "platform/timer.h"
+#include "window/quantities_text.h"
 
 /// The range of a start value's spin edit.
 struct TValueRange {
@@ -76,6 +78,19 @@ public:
     /// Called at the end of every tick, with what happened in it.
     std::function<void(const TTickEvents& events)> OnTicked;
 
+    /// Called at the end of every tick recorded that had an event (a wall bounce or the
+    /// collision), with the balls before and after it.
+    std::function<void(const TEventValues& event)> OnEvent;
+    /// Called whenever the numbers pupils compare change (at Start, at an event, at a step),
+    /// with them in one line: the page shows them below the window.
+    std::function<void(const std::string& numbers)> OnNumbers;
+    /// The record's form whose names and numbers the field's tooltip and description use.
+    TRecordForm NumbersForm = TRecordForm::International;
+
+    /// The field's numbers as its tooltip and the page's line show them, groups ended by
+    /// `groupEnd`: each ball's m, v, p and E, the totals, and the last event's before and after.
+    std::string Numbers(std::string_view groupEnd) const;
+
     /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
     /// y, vx, vy, radius.
     std::array<TSpinEdit*, 5> StartValueSpinEdits(std::uint32_t ball);
@@ -130,6 +145,10 @@ private:
     bool Paused() const;
     /// Tells a screen reader where a step left the balls.
     void AnnounceStep();
+    /// Brings the field's tooltip and the page's line up to the numbers now.
+    void ShowNumbers();
+    /// The field's own description: its state, then the numbers.
+    std::string FieldStateWithNumbers() const;
     /// Makes every focusable control of the panel say the field's state after its own
     /// description, and says it on the field.
     void FollowTheFieldInDescriptions();
@@ -156,9 +175,10 @@ private:
     int startWidth_ = 0;
     int startHeight_ = 0;
     std::vector<TWalls> walls_;
-    std::uint64_t ticks_ = 0;           // the tick the field shows
-    std::uint64_t recordedTicks_ = 0;   // the furthest tick the run has reached
-    bool describeControlNext_ = false;  // the focused control's turn
+    std::uint64_t ticks_ = 0;                // the tick the field shows
+    std::uint64_t recordedTicks_ = 0;        // the furthest tick the run has reached
+    std::optional<TEventValues> lastEvent_;  // the last event since the Start
+    bool describeControlNext_ = false;       // the focused control's turn
     // The focusable controls with the description each was defined with.
     std::vector<std::pair<TWinControl*, std::string>> ownDescriptions_;
 };

@@ -98,7 +98,12 @@ struct DescribedWindow : SimulationWindow {
         form->DescriptionClock = [this] { return now; };
     }
 
-    std::string Description() const { return form->SimulationImage.AccessibleDescription(); }
+    // The field's state as its description says it, without the numbers after it (their own
+    // test is NumbersTest).
+    std::string Description() const {
+        const std::string description = form->SimulationImage.AccessibleDescription();
+        return description.substr(0, description.find(". m1 ("));
+    }
     static std::string Current(TRunState state) { return FieldDescription(state, true); }
 
     // What a control that takes the focus says when it gets the focus: its own description

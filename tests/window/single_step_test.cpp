@@ -39,9 +39,7 @@ struct SteppedWindow : SimulationWindow {
     TSnapshot Now() const { return {Field().copy(), {Balls[1], Balls[2]}}; }
 
     // Types a key on the control that has the focus, as the keyboard would.
-    void Type(char key) const {
-        QTest::keyClick(QApplication::focusWidget(), key);
-    }
+    void Type(char key) const { QTest::keyClick(QApplication::focusWidget(), key); }
 
     // Start, `ticks` ticks, Stop with the focus on Stop, as the buttons leave it.
     void PauseAfter(int ticks) {
