@@ -15,7 +15,7 @@ usage: record_run.py CASE PROGRAM
 
 CASE is one of closed, interrupted, terminated, display-gone, fifo-no-reader,
 fifo-never-read, stdout-never-read, file-size-limit, swapped-link, names, slow (--slow 4:
-the same bytes at a quarter of the rate). Only the Python
+the same bytes at a quarter of the rate), events (--events against the record). Only the Python
 standard library is used.
 """
 
@@ -309,9 +309,43 @@ def slow_motion(session, program):
           f"{periods[1] * 1000:.0f} ms, at --slow 4 every {periods[4] * 1000:.0f} ms")
 
 
+def event_lines(session, program):
+    """--events: one line on standard output for each row of the record with an event, in
+    order, its tick and words the row's, its values before and after the rows' around it."""
+    record = os.path.join(session.workdir, "run.csv")
+    lines_path = os.path.join(session.workdir, "events.txt")
+    with open(lines_path, "wb") as out:
+        session.app = proc = session.spawn(
+            [program, "--record", record, "--record-form", "international", "--events",
+             "--start"], "program.log", stdout=out)
+    session.wid = session.find_window()
+    wait_rows(session, record, 80)
+    close_window(session, proc)
+    with open(record, "rb") as f:
+        lines = f.read().decode("ascii").split("\r\n")[:-1]
+    names = lines[0].split(",")
+    rows = [dict(zip(names, line.split(","))) for line in lines[1:]]
+    with open(lines_path, encoding="ascii") as f:
+        events = f.read().splitlines()
+    with_events = [row for row in rows if row["events"]]
+    check(len(events) == len(with_events) and len(events) >= 3,
+          f"{len(events)} event lines for {len(with_events)} rows with events")
+    shown = ["m1 (MU)", "vx1 (px/tick)", "vy1 (px/tick)", "px1 (MU*px/tick)", "py1 (MU*px/tick)",
+             "E1 (MU*px^2/tick^2)", "m2 (MU)", "vx2 (px/tick)", "vy2 (px/tick)",
+             "px2 (MU*px/tick)", "py2 (MU*px/tick)", "E2 (MU*px^2/tick^2)",
+             "px total (MU*px/tick)", "py total (MU*px/tick)", "E total (MU*px^2/tick^2)"]
+    numbers = lambda row: "; ".join(f"{name} {row[name]}" for name in shown)
+    for line, row in zip(events, with_events):
+        tick = int(row["tick"])
+        want = (f"tick {tick} {row['events']}: before {numbers(rows[tick - 1])}; "
+                f"after {numbers(row)}")
+        check(line == want, f"event line {line!r}, from the record {want!r}")
+    print(f"events: {len(events)} lines, each the record's rows around its event")
+
+
 CASES = ("closed", "interrupted", "terminated", "display-gone", "fifo-no-reader",
          "fifo-never-read", "stdout-never-read", "file-size-limit", "swapped-link", "names",
-         "slow")
+         "slow", "events")
 
 
 def main():
@@ -333,6 +367,8 @@ def main():
             return file_size_limit(session, program)
         if case == "slow":
             return slow_motion(session, program)
+        if case == "events":
+            return event_lines(session, program)
         body_ends(session)
 
     def body_ends(session):
