@@ -40,12 +40,13 @@ mergeInto(LibraryManager.library, {
     line.textContent = UTF8ToString(text);
   },
 
-  // The keyboard's help, a line of text below the window, before the numbers.
+  // The keyboard's help, text below the window that a screen reader reads and the eye does
+  // not see: the page keeps the window's size, without a scroll bar, until a run begins.
   sf_keyboard_help: function(text) {
     var line = document.createElement('p');
     line.id = 'keys';
-    line.style.margin = '8px';
-    line.style.font = '12px sans-serif';
+    line.style.cssText = 'position: absolute; width: 1px; height: 1px; margin: -1px; ' +
+        'overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; border: 0; padding: 0';
     line.textContent = UTF8ToString(text);
     document.getElementById('page').appendChild(line);
   },
