@@ -13,8 +13,8 @@
 /// The state around one event (a wall bounce or the collision): the balls before and after
 /// its tick.
 struct TEventValues {
-    std::uint64_t tick = 0;  ///< the tick it happened in
-    TTickEvents events;      ///< what happened in it
+    std::uint64_t tick = 0;   ///< the tick it happened in
+    TTickEvents events;       ///< what happened in it
     TBall before[BallCount];  ///< the balls as the tick before left them
     TBall after[BallCount];   ///< the balls as this tick left them
 };

@@ -110,8 +110,8 @@ TEST_F(RecordedWindow, TheTooltipAndTheDescriptionAreTheRecordsRows) {
             }
         }
         form->StopButtonClick();  // describes the field at once
-        EXPECT_TRUE(form->SimulationImage.AccessibleDescription().ends_with(". " +
-                                                                            form->Numbers(". ")));
+        EXPECT_TRUE(
+            form->SimulationImage.AccessibleDescription().ends_with(". " + form->Numbers(". ")));
         form->FlugTimer.SetEnabled(false);
     }
 }
@@ -137,7 +137,8 @@ TEST_F(RecordedWindow, EventLinesAreTheRecordsRowsAroundEachEvent) {
         const std::uint64_t tick = withEvents[i];
         const std::string& line = eventLines[i];
         SCOPED_TRACE(line);
-        const std::string head = "tick " + std::to_string(tick) + " " + rows[tick].at("events") + ": before ";
+        const std::string head =
+            "tick " + std::to_string(tick) + " " + rows[tick].at("events") + ": before ";
         ASSERT_TRUE(line.starts_with(head));
         const std::size_t after = line.find("; after ");
         ASSERT_NE(after, std::string::npos);
