@@ -67,6 +67,11 @@ public:
     void SetAccessibleDescription(std::string_view description);
     std::string AccessibleDescription() const;
 
+    /// The tooltip: shown while the pointer rests on the control (in the page, the element's
+    /// title); empty for none.
+    void SetHint(std::string_view hint);
+    std::string Hint() const;
+
     /// The parent control, nullptr for a form.
     TWinControl* Parent() const { return parent_; }
 

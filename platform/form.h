@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ public:
 
     /// The control that has the keyboard focus in this window, or nullptr.
     TWinControl* ActiveControl();
+
+    /// Run for a key typed in the window that no control took, with the printable ASCII
+    /// character it types ('.' for the full stop): a control that takes text (a spin edit)
+    /// keeps every key it types, and a key with Ctrl, Alt or Meta stays the system's, the
+    /// browser's and the screen reader's.
+    std::function<void(char key)> OnKeyPress;
 };
 
 /// Creates a form of the given class outside the application's list (tests use it) and

@@ -11,6 +11,14 @@
         <source>Running</source>
         <translation>Läuft</translation>
     </message>
+    <message>
+        <source>Running, %1 times slower</source>
+        <translation>Läuft, %1-mal langsamer</translation>
+    </message>
+    <message>
+        <source>Tick %1: %2</source>
+        <translation>Takt %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -154,6 +162,22 @@
         <source>Starts from a named scene of a physics lesson; --ball1 and --ball2 change its values, an empty field keeping the scene&apos;s (--ball1 ,,,,40). The page in a browser takes the same scene in its address: simulationsfeld.html?scene=NAME&amp;ball1=X,Y,VX,VY,R&amp;ball2=X,Y,VX,VY,R&amp;start. The scenes:</source>
         <translation>Beginnt mit einer benannten Szene aus dem Physikunterricht; --ball1 und --ball2 ändern ihre Werte, ein leeres Feld behält den Wert der Szene (--ball1 ,,,,40). Die Seite im Browser nimmt dieselbe Szene in ihrer Adresse: simulationsfeld.html?scene=NAME&amp;ball1=X,Y,VX,VY,R&amp;ball2=X,Y,VX,VY,R&amp;start. Die Szenen:</translation>
     </message>
+    <message>
+        <source>Slow motion: a tick every N × 50 ms (N from 1 to %1), each tick the same as at full speed, the record too.</source>
+        <translation>Zeitlupe: ein Takt alle N × 50 ms (N von 1 bis %1), jeder Takt wie bei voller Geschwindigkeit, auch in der Aufzeichnung.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an integer in %2</source>
+        <translation>„%1“ ist keine ganze Zahl im Bereich %2</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2</source>
+        <translation>%1 liegt außerhalb von %2</translation>
+    </message>
+    <message>
+        <source>Writes a line to standard output for each wall bounce and collision: the tick, and each ball&apos;s mass, velocity, momentum and energy and the totals before and after it, in the record&apos;s names and numbers.</source>
+        <translation>Schreibt für jeden Abprall an einer Wand und jeden Stoß eine Zeile auf die Standardausgabe: den Takt und Masse, Geschwindigkeit, Impuls und Energie jeder Kugel und die Summen davor und danach, mit den Namen und Zahlen der Aufzeichnung.</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -245,6 +269,21 @@
     </message>
 </context>
 <context>
+    <name>Events</name>
+    <message>
+        <source>tick %1 %2: before %3; after %4</source>
+        <translation>Takt %1 %2: davor %3; danach %4</translation>
+    </message>
+    <message>
+        <source>Tick %1 %2, just before:</source>
+        <translation>Takt %1 %2, kurz davor:</translation>
+    </message>
+    <message>
+        <source>Just after:</source>
+        <translation>Kurz danach:</translation>
+    </message>
+</context>
+<context>
     <name>FieldDescription</name>
     <message>
         <source>%1 to %2 %3</source>
@@ -274,6 +313,10 @@
         <source>ball %1 at %2, %3, moving %4, %5 per tick</source>
         <translation>Kugel %1 bei x %2, y %3, Geschwindigkeit x %4, y %5 Pixel pro Takt</translation>
     </message>
+    <message>
+        <source>Running, %1 times slower.</source>
+        <translation>Läuft, %1-mal langsamer.</translation>
+    </message>
 </context>
 <context>
     <name>NoScript</name>
@@ -298,6 +341,10 @@
     <message>
         <source>Download the field as a picture (%1)</source>
         <translation>Das Feld als Bild herunterladen (%1)</translation>
+    </message>
+    <message>
+        <source>Keys: after Stop, &quot;.&quot; steps one tick forward and &quot;,&quot; one tick back (not in a spin edit). The field&apos;s tooltip shows the numbers below.</source>
+        <translation>Tasten: nach Stop geht „.“ einen Takt vor und „,“ einen Takt zurück (nicht in einem Eingabefeld). Der Tooltip des Felds zeigt die Zahlen darunter.</translation>
     </message>
 </context>
 <context>

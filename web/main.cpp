@@ -25,6 +25,8 @@ void sf_record_link(const char* text, const char* file);
 void sf_record_begin(const char* rows, int size);
 void sf_record_rows(const char* rows, int size);
 void sf_picture_link(const char* text, const char* file);
+void sf_numbers_line(const char* text);   // the numbers' line below the window
+void sf_keyboard_help(const char* text);  // the keys' help below the window
 }
 
 namespace {
@@ -86,6 +88,17 @@ int main() {
     const std::optional<std::string> error =
         ReadPageOptions(emscripten_run_script_string("location.search"), options);
     ApplyStartValues(*SimulationForm, options);
+    SimulationForm->SetSlowMotion(options.slowMotion);
+    SimulationForm->NumbersForm =
+        options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage()));
+    sf_keyboard_help(Translate("Page",
+                               "Keys: after Stop, \".\" steps one tick forward and \",\" one "
+                               "tick back (not in a spin edit). The field's tooltip shows the "
+                               "numbers below.")
+                         .c_str());
+    SimulationForm->OnNumbers = [](const std::string& numbers) {
+        sf_numbers_line(numbers.c_str());
+    };
     if (options.record) {
         static TPageRecord record;  // main returns at once, and the page runs on
         // Written as a spreadsheet of the page's language reads it, unless asked otherwise.

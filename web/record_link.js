@@ -26,6 +26,31 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The numbers pupils compare, in a line below the window, after the record's link: made at
+  // the first numbers, and read by a screen reader as the page's text.
+  sf_numbers_line: function(text) {
+    var line = document.getElementById('numbers');
+    if (line === null) {
+      line = document.createElement('p');
+      line.id = 'numbers';
+      line.style.margin = '8px';
+      line.style.font = '12px sans-serif';
+      document.getElementById('page').appendChild(line);
+    }
+    line.textContent = UTF8ToString(text);
+  },
+
+  // The keyboard's help, text below the window that a screen reader reads and the eye does
+  // not see: the page keeps the window's size, without a scroll bar, until a run begins.
+  sf_keyboard_help: function(text) {
+    var line = document.createElement('p');
+    line.id = 'keys';
+    line.style.cssText = 'position: absolute; width: 1px; height: 1px; margin: -1px; ' +
+        'overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; border: 0; padding: 0';
+    line.textContent = UTF8ToString(text);
+    document.getElementById('page').appendChild(line);
+  },
+
   sf_record_link__deps: ['$SFRecord'],
   sf_record_link: function(text, file) {
     var link = document.createElement('a');

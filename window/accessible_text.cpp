@@ -26,26 +26,47 @@ std::string RangeDescription(int minValue, int maxValue, std::string_view unit) 
                       {SpokenInteger(minValue), SpokenInteger(maxValue), unit});
 }
 
-std::string FieldDescription(TRunState state, bool ballsSet) {
-    std::string text = state == TRunState::Running  ? Translate("FieldDescription", "Running.")
-                       : state == TRunState::Paused ? Translate("FieldDescription", "Paused.")
-                                                    : Translate("FieldDescription", "Idle.");
-    if (!ballsSet) {
-        return text + " " + Translate("FieldDescription", "No balls on the field");
-    }
+namespace {
+
+// Where each ball is and how it moves: "Ball 1 at 236, 210, moving 2, 4 per tick; ball 2
+// at 264, 190, moving 7, -11 per tick".
+std::string BallsDescription() {
     // Whole pixels as the discs are drawn; a velocity rounds the same way, so that a
     // ball at rest never reads "moving -0".
     const auto spoken = [](float value) { return SpokenInteger(RoundToPixel(value)); };
+    std::string text;
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         const TBall& ball = Balls[i];
         const std::string pattern =
             i == 1 ? Translate("FieldDescription", "Ball %1 at %2, %3, moving %4, %5 per tick")
                    : Translate("FieldDescription", "ball %1 at %2, %3, moving %4, %5 per tick");
-        text += (i == 1 ? " " : "; ") +
+        text += (i == 1 ? "" : "; ") +
                 Substitute(pattern, {std::to_string(i), spoken(ball.xpos), spoken(ball.ypos),
                                      spoken(ball.vx), spoken(ball.vy)});
     }
     return text;
+}
+
+}  // namespace
+
+std::string FieldDescription(TRunState state, bool ballsSet, int slowMotion) {
+    std::string text =
+        state == TRunState::Running
+            ? (slowMotion > 1
+                   ? Substitute(Translate("FieldDescription", "Running, %1 times slower."),
+                                {SpokenInteger(slowMotion)})
+                   : Translate("FieldDescription", "Running."))
+        : state == TRunState::Paused ? Translate("FieldDescription", "Paused.")
+                                     : Translate("FieldDescription", "Idle.");
+    if (!ballsSet) {
+        return text + " " + Translate("FieldDescription", "No balls on the field");
+    }
+    return text + " " + BallsDescription();
+}
+
+std::string StepAnnouncement(unsigned long long tick) {
+    return Substitute(Translate("Announcement", "Tick %1: %2"),
+                      {SpokenInteger(static_cast<long long>(tick)), BallsDescription()});
 }
 
 std::string ControlDescription(std::string_view own, std::string_view field) {
@@ -55,14 +76,17 @@ std::string ControlDescription(std::string_view own, std::string_view field) {
     return std::string(own) + ". " + std::string(field);
 }
 
-std::string RunChangeAnnouncement(TRunChange change) {
+std::string RunChangeAnnouncement(TRunChange change, int slowMotion) {
     switch (change) {
         case TRunChange::Started:
-            return FieldDescription(TRunState::Running, true);
+            return FieldDescription(TRunState::Running, true, slowMotion);
         case TRunChange::Paused:
             return Translate("Announcement", "Paused");
         case TRunChange::Resumed:
-            return Translate("Announcement", "Running");
+            return slowMotion > 1
+                       ? Substitute(Translate("Announcement", "Running, %1 times slower"),
+                                    {SpokenInteger(slowMotion)})
+                       : Translate("Announcement", "Running");
     }
     return {};
 }

@@ -33,8 +33,14 @@ std::string RangeDescription(int minValue, int maxValue, std::string_view unit);
 
 /// The field in plain words: the run state and, once a Start has set the balls, where each
 /// ball is and how it moves, rounded to whole pixels: "Running. Ball 1 at 236, 210, moving
-/// 2, 4 per tick; ball 2 at 264, 190, moving 7, -11 per tick".
-std::string FieldDescription(TRunState state, bool ballsSet);
+/// 2, 4 per tick; ball 2 at 264, 190, moving 7, -11 per tick". A run in slow motion
+/// (`slowMotion` above 1) says its speed: "Running, 4 times slower. Ball 1 at ...".
+std::string FieldDescription(TRunState state, bool ballsSet, int slowMotion = 1);
+
+/// What a screen reader announces after a single step: the tick and the balls as the
+/// field's description gives them: "Tick 18: ball 1 at 236, 210, moving 2, 4 per tick; ball 2
+/// at ...".
+std::string StepAnnouncement(unsigned long long tick);
 
 /// A control's description with the field's state after it, so that a screen reader's
 /// "where am I" says both wherever the focus is: "0 to 521 pixels. Idle. No balls on the
@@ -43,5 +49,5 @@ std::string ControlDescription(std::string_view own, std::string_view field);
 
 /// What a screen reader announces when a button of the run control has been pressed:
 /// after Start the field as FieldDescription says it (the balls' start positions), after
-/// Stop "Paused", after weiter "Running".
-std::string RunChangeAnnouncement(TRunChange change);
+/// Stop "Paused", after weiter "Running" ("Running, 4 times slower" in slow motion).
+std::string RunChangeAnnouncement(TRunChange change, int slowMotion = 1);

@@ -13,6 +13,7 @@
 #include "window/batch_run.h"
 #include "window/field_picture.h"
 #include "window/program_options.h"
+#include "window/quantities_text.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
 
@@ -101,6 +102,18 @@ int main(int argc, char* argv[]) {
     Application.CreateForm(SimulationForm);  // 3. The window, then its OnCreate.
     Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
     ApplyStartValues(*SimulationForm, options);
+    SimulationForm->SetSlowMotion(options.slowMotion);
+    // The numbers in the record's names and numbers, of the form a record would have.
+    const TRecordForm numbersForm =
+        options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage()));
+    SimulationForm->NumbersForm = numbersForm;
+    if (options.events) {
+        SimulationForm->OnEvent = [numbersForm](const TEventValues& event) {
+            const std::string line = EventLine(event, numbersForm) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);  // a line an event, for a reader that follows it
+        };
+    }
     if (!options.record.empty()) {
         record.SetPath(options.record);
         // Written as a spreadsheet of the program's language reads it, unless asked otherwise.

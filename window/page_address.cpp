@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "window/slow_motion.h"
+
 namespace {
 
 int HexDigit(char c) {
@@ -48,6 +50,7 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
     std::optional<std::string> form;
     std::optional<std::string> named;
     bool start = false;
+    std::optional<std::string> slow;
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
         const std::string_view parameter = query.substr(0, amp);
@@ -70,6 +73,8 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
             named = value;
         } else if (name == "picture") {
             options.picture = true;
+        } else if (name == "slow") {
+            slow = value;
         }
     }
     // The balls in the command line's order, whatever the query's: ball 1's error first.
@@ -96,6 +101,12 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
         options.recordForm = RecordFormNamed(*form);
         if (!options.recordForm) {
             return RecordFormError(*form);
+        }
+    }
+    // Slow motion.
+    if (slow) {
+        if (auto error = ParseSlowMotion(*slow, options.slowMotion)) {
+            return error;
         }
     }
     scene.start = start;

@@ -17,6 +17,7 @@ struct TPageOptions : TScene {
     /// record-form=de|international: how the record is written; nothing for the form of the
     /// page's language
     std::optional<TRecordForm> recordForm;
+    int slowMotion = 1;  ///< slow=N: the tick's period N × 50 ms, 1 at full speed
 };
 
 /// `text` with its percent escapes decoded and each '+' a space, as a query encodes them. An
@@ -32,5 +33,7 @@ std::string PercentDecoded(std::string_view text);
 /// and --ball2 read theirs: when one is wrong, returns the command line's message for it and leaves
 /// the scene as the window has it (no start values, no start). The record is read all the same. A
 /// record-form that is none of the names is wrong in the same way (checked after the balls), and
-/// leaves the form to the page's language.
+/// leaves the form to the page's language. A slow that is not a whole number from 1 to 20 gets
+/// --slow's message (checked after the record form) and, like them, leaves the scene and full
+/// speed.
 std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions& options);

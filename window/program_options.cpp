@@ -12,6 +12,7 @@
 #include "window/field_picture.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
+#include "window/slow_motion.h"
 
 namespace {
 
@@ -73,6 +74,20 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                   "at scale 1, in a PNG file (FILE.png), or as a picture for print with the "
                   "start values (FILE.svg). The first in FILE, the next in FILE-2 and so on, "
                   "as --record names them. A file that exists is never overwritten."));
+    // Slow motion.
+    commandLine.AddOption(
+        "slow", "N",
+        Substitute(Translate("CommandLine",
+                             "Slow motion: a tick every N × 50 ms (N from 1 to %1), each tick "
+                             "the same as at full speed, the record too."),
+                   {std::to_string(kSlowestMotion)}));
+    // The events, for a lab notebook.
+    commandLine.AddFlag("events",
+                        Translate("CommandLine",
+                                  "Writes a line to standard output for each wall bounce and "
+                                  "collision: the tick, and each ball's mass, velocity, momentum "
+                                  "and energy and the totals before and after it, in the "
+                                  "record's names and numbers."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
@@ -105,6 +120,13 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
         options.recordForm = RecordFormNamed(value);
         if (!options.recordForm) {
             return RecordFormError(value);
+        }
+    }
+    options.events = commandLine.IsSet("events");
+    // Slow motion.
+    if (commandLine.IsSet("slow")) {
+        if (auto error = ParseSlowMotion(commandLine.Value("slow"), options.slowMotion)) {
+            return error;
         }
     }
     if (commandLine.IsSet("record")) {

@@ -25,12 +25,16 @@ struct TProgramOptions : TScene {
     /// --picture FILE: the field's picture at each Stop, or at the end of --ticks; empty for
     /// none
     std::string picture;
+
+    int slowMotion = 1;   ///< --slow N: the tick's period N × 50 ms, 1 at full speed
+    bool events = false;  ///< --events: a line on standard output for each event
 };
 
 /// The most ticks --ticks runs.
 inline constexpr std::uint32_t kMaxTicks = 1000000;
 
-/// Adds --ball1, --ball2, --start, --record and --record-form to the command line.
+/// Adds --ball1, --ball2, --start, --record, --record-form, --ticks, --scene, --picture, --slow
+/// and --events to the command line.
 void DefineProgramOptions(TCommandLine& commandLine);
 
 /// Reads the program's options from a parsed command line into `options`; returns what is

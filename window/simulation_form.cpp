@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/translation.h"
 #include "window/accessible_text.h"
 #include "window/field_drawing.h"
+#include "window/slow_motion.h"
 
 TSimulationForm* SimulationForm = nullptr;
 
@@ -34,6 +36,8 @@ constexpr const char* kPixels = TRANSLATABLE("SimulationForm", "pixels");
 constexpr const char* kPixelsPerTick = TRANSLATABLE("SimulationForm", "pixels per tick");
 
 using Form = TSimulationForm;
+
+constexpr int kTickPeriod = 50;  // milliseconds at full speed
 
 // The window definition: Left, Top, Width, Height and the properties each control sets; all
 // else stays at the platform's defaults. A screen reader reads a label's caption as its name;
@@ -213,7 +217,7 @@ TSimulationForm::TSimulationForm() {
     Panel1.SetAccessibleName(Translate("SimulationForm", "Start values and run control"));
 
     FlugTimer.SetEnabled(false);
-    FlugTimer.SetInterval(50);
+    FlugTimer.SetInterval(kTickPeriod);
     FlugTimer.OnTimer = [this] { FlugTimerTimer(); };
 
     for (const TSpinEditDefinition& row : kSpinEdits) {
@@ -225,6 +229,14 @@ TSimulationForm::TSimulationForm() {
     SimulationImage.OnResize = [this] { SimulationImageResize(); };
     SetMinimumSize(*this);
     FollowTheFieldInDescriptions();
+    // Single steps, as a video player steps frames: "." forward, "," back.
+    OnKeyPress = [this](char key) {
+        if (key == '.') {
+            StepForward();
+        } else if (key == ',') {
+            StepBack();
+        }
+    };
 }
 
 void TSimulationForm::FollowTheFieldInDescriptions() {
@@ -257,15 +269,116 @@ void TSimulationForm::FormCreate() {
     ResetField(SimulationImage.Canvas(), width, height);
 }
 
+TTickEvents TSimulationForm::MoveOneTick() {
+    const std::uint64_t tick = ticks_ + 1;
+    int width = SimulationImage.Width();
+    int height = SimulationImage.Height();
+    if (tick <= recordedTicks_) {
+        // Again, after a step back: the walls it had, so that it is the tick recorded.
+        const auto walls =
+            std::upper_bound(walls_.begin(), walls_.end(), tick,
+                             [](std::uint64_t t, const TWalls& w) { return t < w.firstTick; });
+        assert(walls != walls_.begin());
+        width = std::prev(walls)->width;
+        height = std::prev(walls)->height;
+    } else if (walls_.empty() || walls_.back().width != width || walls_.back().height != height) {
+        walls_.push_back({tick, width, height});
+    }
+    const TBall before[BallCount] = {Balls[1], Balls[2]};
+    const TTickEvents events = TickField(SimulationImage.Canvas(), width, height);
+    ticks_ = tick;  // only a tick that went through counts
+    if (events.wall1 || events.wall2 || events.collision) {
+        lastEvent_ = TEventValues{tick, events, {before[0], before[1]}, {Balls[1], Balls[2]}};
+    }
+    return events;
+}
+
 void TSimulationForm::FlugTimerTimer() {
-    const TTickEvents events =
-        TickField(SimulationImage.Canvas(), SimulationImage.Width(), SimulationImage.Height());
-    if (OnTicked) {
-        OnTicked(events);
+    const TTickEvents events = MoveOneTick();
+    // The record has each tick once, in order: one run over again after a step back is
+    // the same tick, bit for bit.
+    if (ticks_ > recordedTicks_) {
+        recordedTicks_ = ticks_;
+        if (OnTicked) {
+            OnTicked(events);
+        }
+        if (lastEvent_ && lastEvent_->tick == ticks_ && OnEvent) {
+            OnEvent(*lastEvent_);
+        }
+    }
+    if (lastEvent_ && lastEvent_->tick == ticks_) {
+        ShowNumbers();  // the velocities, momenta and energies change only at an event
     }
     if (DescriptionClock() - describedAt_ >= std::chrono::seconds(1)) {
         DescribeInTurn();
     }
+}
+
+bool TSimulationForm::Paused() const {
+    return ballsSet_ && !FlugTimer.Enabled() && WeiterButton.Enabled();
+}
+
+void TSimulationForm::StepForward() {
+    if (!Paused()) {
+        return;
+    }
+    FlugTimerTimer();
+    AnnounceStep();
+    DescribeField();
+}
+
+void TSimulationForm::StepBack() {
+    if (!Paused()) {
+        return;
+    }
+    if (ticks_ > 0) {
+        // The run is deterministic: the field as Start left it, then every tick but the
+        // last, gives the field and the balls of one tick earlier, pixel for pixel. The
+        // bitmap keeps the size it has grown to, its new parts white as they came.
+        const std::uint64_t target = ticks_ - 1;
+        const int width = SimulationImage.BitmapWidth();
+        const int height = SimulationImage.BitmapHeight();
+        SimulationImage.SetBitmapSize(startWidth_, startHeight_);
+        ResetField(SimulationImage.Canvas(), startWidth_, startHeight_);
+        SimulationImage.SetBitmapSize(std::max(width, startWidth_), std::max(height, startHeight_));
+        TCanvas& canvas = SimulationImage.Canvas();
+        for (std::uint32_t i = 1; i <= BallCount; ++i) {
+            Balls[i] = startBalls_[i - 1];
+            Balls[i].Draw(canvas);
+        }
+        ticks_ = 0;
+        lastEvent_.reset();
+        while (ticks_ < target) {
+            MoveOneTick();
+        }
+        ShowNumbers();
+    }
+    AnnounceStep();
+    DescribeField();
+}
+
+std::string TSimulationForm::Numbers(std::string_view groupEnd) const {
+    if (!ballsSet_) {
+        return "";  // no run yet
+    }
+    return NumbersText(Balls[1], Balls[2], lastEvent_ ? &*lastEvent_ : nullptr, NumbersForm,
+                       groupEnd);
+}
+
+void TSimulationForm::ShowNumbers() {
+    SimulationImage.SetHint(Numbers("\n"));
+    if (OnNumbers) {
+        OnNumbers(Numbers(" | "));
+    }
+}
+
+std::string TSimulationForm::FieldStateWithNumbers() const {
+    const std::string numbers = Numbers(". ");
+    return numbers.empty() ? FieldState() : FieldState() + ". " + numbers;
+}
+
+void TSimulationForm::AnnounceStep() {
+    RunAnnouncement.Announce(StepAnnouncement(ticks_));
 }
 
 std::array<TSpinEdit*, 5> TSimulationForm::StartValueSpinEdits(std::uint32_t ball) {
@@ -280,7 +393,14 @@ void TSimulationForm::StartButtonClick() {
     FormCreate();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         InitBall(Balls[i], StartValueSpinEdits(i));
+        startBalls_[i - 1] = Balls[i];
     }
+    startWidth_ = SimulationImage.BitmapWidth();
+    startHeight_ = SimulationImage.BitmapHeight();
+    walls_.clear();
+    ticks_ = 0;
+    recordedTicks_ = 0;
+    lastEvent_.reset();
     TCanvas& canvas = SimulationImage.Canvas();
     for (std::uint32_t i = 1; i <= BallCount; ++i) {
         Balls[i].Draw(canvas);
@@ -291,10 +411,11 @@ void TSimulationForm::StartButtonClick() {
     FlugTimer.SetEnabled(true);  // a running timer keeps its rhythm
     WeiterButton.SetEnabled(false);
     ballsSet_ = true;
+    ShowNumbers();
     // Announced before the descriptions change, here and at Stop and weiter: a screen reader
     // takes the events in turn, and would speak the announcement only after asking back
     // about every description change queued ahead of it.
-    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started));
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Started, slowMotion_));
     DescribeField();
 }
 
@@ -338,7 +459,7 @@ void TSimulationForm::StopButtonClick() {
 void TSimulationForm::WeiterButtonClick() {
     FlugTimer.SetEnabled(true);
     // Heard before the focus move, which the screen reader says at length.
-    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed));
+    RunAnnouncement.Announce(RunChangeAnnouncement(TRunChange::Resumed, slowMotion_));
     // A disabled button hands the focus on along the tab order, which wraps round to the
     // first spin edit; the next thing to do is to pause again.
     if (WeiterButton.Focused()) {
@@ -348,15 +469,23 @@ void TSimulationForm::WeiterButtonClick() {
     DescribeField();
 }
 
+void TSimulationForm::SetSlowMotion(int factor) {
+    assert(factor >= 1 && factor <= kSlowestMotion);
+    slowMotion_ = factor;
+    // Only the pause between ticks grows: each tick does what it does at full speed.
+    FlugTimer.SetInterval(kTickPeriod * factor);
+    DescribeField();
+}
+
 std::string TSimulationForm::FieldState() const {
     const TRunState state = FlugTimer.Enabled()      ? TRunState::Running
                             : WeiterButton.Enabled() ? TRunState::Paused
                                                      : TRunState::Idle;
-    return FieldDescription(state, ballsSet_);
+    return FieldDescription(state, ballsSet_, slowMotion_);
 }
 
 void TSimulationForm::DescribeField() {
-    SimulationImage.SetAccessibleDescription(FieldState());
+    SimulationImage.SetAccessibleDescription(FieldStateWithNumbers());
     DescribeFocusedControl();
     describeControlNext_ = false;
     describedAt_ = DescriptionClock();
@@ -369,7 +498,7 @@ void TSimulationForm::DescribeInTurn() {
     if (describeControlNext_ && DescribeFocusedControl()) {
         describeControlNext_ = false;
     } else {
-        SimulationImage.SetAccessibleDescription(FieldState());
+        SimulationImage.SetAccessibleDescription(FieldStateWithNumbers());
         describeControlNext_ = true;
     }
     describedAt_ = DescriptionClock();

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/ball.h"
 #include "core/record_row.h"
 #include "platform/announcement.h"
 #include "platform/button.h"
@@ -21,6 +23,7 @@
 #include "window/scene.h"
 
 class TBall;
+#include "window/quantities_text.h"
 
 /// The range of a start value's spin edit.
 struct TValueRange {
@@ -82,6 +85,19 @@ public:
     /// Called at the end of every tick, with what happened in it.
     std::function<void(const TTickEvents& events)> OnTicked;
 
+    /// Called at the end of every tick recorded that had an event (a wall bounce or the
+    /// collision), with the balls before and after it.
+    std::function<void(const TEventValues& event)> OnEvent;
+    /// Called whenever the numbers pupils compare change (at Start, at an event, at a step),
+    /// with them in one line: the page shows them below the window.
+    std::function<void(const std::string& numbers)> OnNumbers;
+    /// The record's form whose names and numbers the field's tooltip and description use.
+    TRecordForm NumbersForm = TRecordForm::International;
+
+    /// The field's numbers as its tooltip and the page's line show them, groups ended by
+    /// `groupEnd`: each ball's m, v, p and E, the totals, and the last event's before and after.
+    std::string Numbers(std::string_view groupEnd) const;
+
     /// The five spin edits of ball 1 or 2, in the order a ball's start values are read: x,
     /// y, vx, vy, radius.
     std::array<TSpinEdit*, 5> StartValueSpinEdits(std::uint32_t ball);
@@ -97,9 +113,24 @@ public:
     /// Resumes from the balls' current state: timer on, "weiter" disabled, and the focus,
     /// if "weiter" had it, on "Stop".
     void WeiterButtonClick();
+    /// While paused: one tick forward, as weiter and at once Stop would leave it after a
+    /// tick (the field, the record's row, the buttons); a tick recorded already is not
+    /// recorded again. A screen reader hears the tick and the balls.
+    void StepForward();
+    /// While paused: one tick back, exactly, by replaying the run from its Start onto a
+    /// reset field; never before the Start. The record is left as it is.
+    void StepBack();
+    /// The ticks since the run's Start that the field shows now.
+    std::uint64_t Tick() const { return ticks_; }
     /// Grows the field's bitmap to the resized control, the discs kept whole on it; it
     /// never shrinks between field resets.
     void SimulationImageResize();
+
+    /// Runs every tick `factor` times the 50 ms period (1 to kSlowestMotion), the same tick
+    /// as at full speed; the run state a screen reader hears says the speed.
+    void SetSlowMotion(int factor);
+    /// The factor the tick's period is stretched by: 1 at full speed.
+    int SlowMotion() const { return slowMotion_; }
 
     /// The clock that paces the descriptions while running, at most one change a second so
     /// that a screen reader is not flooded at 20 ticks a second; tests set their own.
@@ -107,6 +138,24 @@ public:
         std::chrono::steady_clock::now;
 
 private:
+    /// The walls a tick bounced off: the field's size from that tick on.
+    struct TWalls {
+        std::uint64_t firstTick;  // the first tick with these walls
+        int width;                // the field's width, pixels
+        int height;               // its height, pixels
+    };
+
+    /// One tick on the field: erase, dot and move each ball, collide, draw both again. A tick
+    /// the run has had already bounces off the walls it had then.
+    TTickEvents MoveOneTick();
+    /// Whether a run is paused: a Start set the balls, and Stop came last.
+    bool Paused() const;
+    /// Tells a screen reader where a step left the balls.
+    void AnnounceStep();
+    /// Brings the field's tooltip and the page's line up to the numbers now.
+    void ShowNumbers();
+    /// The field's own description: its state, then the numbers.
+    std::string FieldStateWithNumbers() const;
     /// Makes every focusable control of the panel say the field's state after its own
     /// description, and says it on the field.
     void FollowTheFieldInDescriptions();
@@ -126,7 +175,17 @@ private:
 
     std::chrono::steady_clock::time_point describedAt_;  // of the last description
     bool ballsSet_ = false;                              // whether a Start has set the balls
-    bool describeControlNext_ = false;                   // the focused control's turn
+    int slowMotion_ = 1;                                 // the tick's period in 50 ms
+    // The run as Start set it, which a step back replays: the balls, the field's size, and
+    // the walls of every tick so far (a resize during the run changes them).
+    TBall startBalls_[BallCount];
+    int startWidth_ = 0;
+    int startHeight_ = 0;
+    std::vector<TWalls> walls_;
+    std::uint64_t ticks_ = 0;                // the tick the field shows
+    std::uint64_t recordedTicks_ = 0;        // the furthest tick the run has reached
+    std::optional<TEventValues> lastEvent_;  // the last event since the Start
+    bool describeControlNext_ = false;       // the focused control's turn
     // The focusable controls with the description each was defined with.
     std::vector<std::pair<TWinControl*, std::string>> ownDescriptions_;
 };

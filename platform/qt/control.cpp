@@ -111,6 +111,14 @@ std::string TControl::AccessibleDescription() const {
     return part_->widget->accessibleDescription().toStdString();
 }
 
+void TControl::SetHint(std::string_view hint) {
+    part_->widget->setToolTip(platform_detail::ToQString(hint));
+}
+
+std::string TControl::Hint() const {
+    return part_->widget->toolTip().toStdString();
+}
+
 void TControl::SetAccessibleRole(TAccessibleRole role) {
     // Installed once; Qt asks the factories installed last first.
     static const bool installed = [] {

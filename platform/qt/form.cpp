@@ -1,6 +1,9 @@
 #include "platform/form.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
+#include <QObject>
 #include <QPalette>
 #include <QScreen>
 #include <QString>
@@ -15,8 +18,43 @@
 
 using platform_qt::Widget;
 
+namespace {
+
+// Hands the form the keys its controls left: a key press comes to the window's own widget
+// only when the focused control and every parent between ignored it, and a line edit (a spin
+// edit's text) takes every key that types.
+class KeyFilter final : public QObject {
+public:
+    KeyFilter(QWidget* window, TForm& form) : QObject(window), form_(form) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !form_.OnKeyPress) {
+            return QObject::eventFilter(watched, event);
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        constexpr Qt::KeyboardModifiers kCommands =
+            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        if ((key->modifiers() & kCommands) != 0 || text.size() != 1 || text[0].unicode() < 0x20 ||
+            text[0].unicode() > 0x7E) {
+            return QObject::eventFilter(watched, event);
+        }
+        const char character = static_cast<char>(text[0].unicode());
+        RunHandler([this, character] { form_.OnKeyPress(character); });
+        return true;
+    }
+
+private:
+    TForm& form_;
+};
+
+}  // namespace
+
 TForm::TForm() : TWinControl(nullptr, platform_qt::PartOf(new QWidget())) {
     SetAccessibleRole(TAccessibleRole::Window);
+    new KeyFilter(Widget(*this), *this);  // owned by the window's widget
 }
 
 TForm::~TForm() = default;

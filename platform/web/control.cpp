@@ -121,6 +121,15 @@ std::string TControl::AccessibleName() const {
     return part_->accessibleName;
 }
 
+void TControl::SetHint(std::string_view hint) {
+    part_->hint = hint;
+    sf_attr(part_->element, "title", part_->hint.empty() ? nullptr : part_->hint.c_str());
+}
+
+std::string TControl::Hint() const {
+    return part_->hint;
+}
+
 void TControl::SetAccessibleDescription(std::string_view description) {
     ControlPart& part = *part_;
     part.accessibleDescription = description;

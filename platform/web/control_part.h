@@ -34,6 +34,7 @@ struct ControlPart {
     int element;
     int left = 0, top = 0, width = 0, height = 0;
     bool enabled = true;
+    std::string hint;  // the element's title
     std::string accessibleName;
     std::string accessibleDescription;
     int descriptionElement = -1;

@@ -19,6 +19,7 @@ void sf_select(int element);
 int sf_value(int element, char* buffer, int size);  // the length of the whole value
 void sf_set_value(int element, const char* value);
 void sf_listen(int element, int kinds);
+void sf_listen_keys(int form);  // the keys no control takes, to sf_key
 void sf_order(int parent, const int* children, int count);
 void sf_timer_start(int timer, int milliseconds);
 void sf_timer_stop(int timer);

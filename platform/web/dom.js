@@ -144,6 +144,19 @@ mergeInto(LibraryManager.library, {
       });
     }
   },
+  // A key that types one printable ASCII character, without Ctrl, Alt or Meta, outside every
+  // element that takes text; the browser's and the screen reader's keys all have a modifier
+  // or are not printable, and a spin edit keeps what it types.
+  sf_listen_keys: function(form) {
+    document.addEventListener('keydown', function(e) {
+      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing || e.defaultPrevented) return;
+      if (e.key.length !== 1 || e.key < ' ' || e.key > '~') return;
+      var target = e.target;
+      if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' ||
+                     target.tagName === 'SELECT' || target.isContentEditable)) return;
+      if (_sf_key(form, e.key.charCodeAt(0))) e.preventDefault();
+    });
+  },
   sf_order__deps: ['$SF'],
   sf_order: function(parent, children, count) {
     var el = SF.els[parent];

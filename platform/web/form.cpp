@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <map>
 
 #include "platform/web/control_part.h"
 #include "platform/web/dom.h"
@@ -25,6 +26,27 @@ FormPart& FormPartOf(const TControl& form) {
 
 }  // namespace
 
+namespace {
+
+std::map<int, TForm*>& Forms() {
+    static std::map<int, TForm*> forms;
+    return forms;
+}
+
+}  // namespace
+
+// A key that no control took (sf_listen_keys): whether the form had a handler for it.
+extern "C" EMSCRIPTEN_KEEPALIVE int sf_key(int element, int code) {
+    const auto found = Forms().find(element);
+    if (found == Forms().end() || !found->second->OnKeyPress) {
+        return 0;
+    }
+    TForm* form = found->second;
+    const char key = static_cast<char>(code);
+    RunHandler([form, key] { form->OnKeyPress(key); });
+    return 1;
+}
+
 void platform_web::ShowForm(const TControl& form) {
     const int element = form.Part().element;
     sf_style(element, "visibility", "visible");
@@ -38,9 +60,13 @@ std::string platform_web::FormCaption(const TControl& form) {
 
 TForm::TForm() : TWinControl(nullptr, platform_backend::ControlPartPtr(new FormPart(*this))) {
     SetAccessibleRole(TAccessibleRole::Window);
+    Forms()[Part().element] = this;
+    sf_listen_keys(Part().element);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    Forms().erase(Part().element);
+}
 
 void TForm::SetCaption(std::string_view caption) {
     FormPart& part = FormPartOf(*this);

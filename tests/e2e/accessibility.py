@@ -254,7 +254,10 @@ def run(reader, app, session):
     reader.act(start, "Press")
     pressed = time.monotonic()
     started = STARTED
-    reader.wait("the field described at Start", lambda: reader.description(field) == started)
+    # The field's state, then the numbers pupils compare (tested in the unit tests).
+    state = lambda: reader.description(field).split(". m1 (")[0]
+    reader.wait("the field described at Start", lambda: state() == started)
+    check(". m1 (" in reader.description(field), "no numbers after the field's state")
     announcement = ui["announcement"]
     announcement.clear_cache()
     check(announcement.name == started and reader.has(announcement, p.STATE_SHOWING),
@@ -266,14 +269,14 @@ def run(reader, app, session):
     # machine the first description while running may already have followed (read after the
     # events were taken, so that its own event can only be among them if it came first).
     changes = reader.take_events("object:property-change:accessible-description", field)
-    moved_on = reader.description(field) != started
+    moved_on = state() != started
     check(len(changes) == 1 or (moved_on and len(changes) == 2),
           f"Start raised {len(changes)} description events"
           + (", the field described once more since" if moved_on else ""))
 
     # Running: described again at most once a second (every two seconds while a control has
     # the focus, which takes its turn), never at the 20 ticks a second.
-    reader.wait("a new description while running", lambda: reader.description(field) != started, 5)
+    reader.wait("a new description while running", lambda: state() != started, 5)
     reader.pump(max(0.0, pressed + 2.5 - time.monotonic()))
     running = time.monotonic() - pressed
     changes = reader.take_events("object:property-change:accessible-description", field)

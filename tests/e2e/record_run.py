@@ -14,7 +14,8 @@ and names that are not UTF-8 (each name's bytes are the file's).
 usage: record_run.py CASE PROGRAM
 
 CASE is one of closed, interrupted, terminated, display-gone, fifo-no-reader,
-fifo-never-read, stdout-never-read, file-size-limit, swapped-link, names. Only the Python
+fifo-never-read, stdout-never-read, file-size-limit, swapped-link, names, slow (--slow 4:
+the same bytes at a quarter of the rate), events (--events against the record). Only the Python
 standard library is used.
 """
 
@@ -268,8 +269,83 @@ def names(session, program):
     print("names: each name's bytes, one file each")
 
 
+def timed_rows(session, path, count, timeout=30):
+    """Waits for count rows, noting when each arrived (polled every 10 ms)."""
+    seen, times = 0, []
+    deadline = time.monotonic() + timeout
+    while seen < count + 1:
+        session.alive()
+        check(time.monotonic() < deadline, f"fewer than {count} rows in {path} after {timeout} s")
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                lines = f.read().count(b"\r\n")
+            times += [time.monotonic()] * (lines - seen)
+            seen = lines
+        time.sleep(0.01)
+    return times
+
+
+def slow_motion(session, program):
+    """--slow 4: the same bytes as a run at full speed, a tick every 200 ms. The rate is read
+    loosely, from the rows' arrival over 20 ticks; the bytes are exact."""
+    records, periods = {}, {}
+    for slow in (1, 4):
+        record = os.path.join(session.workdir, f"run-slow{slow}.csv")
+        proc = session.start_program(program, ["--record", record, "--record-form",
+                                                "international", "--slow", str(slow), "--start"])
+        times = timed_rows(session, record, ROWS_BEFORE_THE_END)
+        close_window(session, proc)
+        with open(record, "rb") as f:
+            records[slow] = f.read()
+        periods[slow] = (times[-1] - times[5]) / (len(times) - 6)
+    rows = check_rows(records[4], ROWS_BEFORE_THE_END)
+    same = min(len(records[1]), len(records[4]))
+    check(records[1][:same] == records[4][:same], "the slow run's record differs from the "
+          "full-speed run's")
+    check(periods[4] > 2.5 * periods[1] and 0.12 < periods[4] < 0.4,
+          f"a tick every {periods[1] * 1000:.0f} ms at full speed and "
+          f"{periods[4] * 1000:.0f} ms at --slow 4")
+    print(f"slow: {rows} rows, the full-speed run's bytes; a tick every "
+          f"{periods[1] * 1000:.0f} ms, at --slow 4 every {periods[4] * 1000:.0f} ms")
+
+
+def event_lines(session, program):
+    """--events: one line on standard output for each row of the record with an event, in
+    order, its tick and words the row's, its values before and after the rows' around it."""
+    record = os.path.join(session.workdir, "run.csv")
+    lines_path = os.path.join(session.workdir, "events.txt")
+    with open(lines_path, "wb") as out:
+        session.app = proc = session.spawn(
+            [program, "--record", record, "--record-form", "international", "--events",
+             "--start"], "program.log", stdout=out)
+    session.wid = session.find_window()
+    wait_rows(session, record, 80)
+    close_window(session, proc)
+    with open(record, "rb") as f:
+        lines = f.read().decode("ascii").split("\r\n")[:-1]
+    names = lines[0].split(",")
+    rows = [dict(zip(names, line.split(","))) for line in lines[1:]]
+    with open(lines_path, encoding="ascii") as f:
+        events = f.read().splitlines()
+    with_events = [row for row in rows if row["events"]]
+    check(len(events) == len(with_events) and len(events) >= 3,
+          f"{len(events)} event lines for {len(with_events)} rows with events")
+    shown = ["m1 (MU)", "vx1 (px/tick)", "vy1 (px/tick)", "px1 (MU*px/tick)", "py1 (MU*px/tick)",
+             "E1 (MU*px^2/tick^2)", "m2 (MU)", "vx2 (px/tick)", "vy2 (px/tick)",
+             "px2 (MU*px/tick)", "py2 (MU*px/tick)", "E2 (MU*px^2/tick^2)",
+             "px total (MU*px/tick)", "py total (MU*px/tick)", "E total (MU*px^2/tick^2)"]
+    numbers = lambda row: "; ".join(f"{name} {row[name]}" for name in shown)
+    for line, row in zip(events, with_events):
+        tick = int(row["tick"])
+        want = (f"tick {tick} {row['events']}: before {numbers(rows[tick - 1])}; "
+                f"after {numbers(row)}")
+        check(line == want, f"event line {line!r}, from the record {want!r}")
+    print(f"events: {len(events)} lines, each the record's rows around its event")
+
+
 CASES = ("closed", "interrupted", "terminated", "display-gone", "fifo-no-reader",
-         "fifo-never-read", "stdout-never-read", "file-size-limit", "swapped-link", "names")
+         "fifo-never-read", "stdout-never-read", "file-size-limit", "swapped-link", "names",
+         "slow", "events")
 
 
 def main():
@@ -289,6 +365,10 @@ def main():
             return never_read(session, program, case == "stdout-never-read")
         if case == "file-size-limit":
             return file_size_limit(session, program)
+        if case == "slow":
+            return slow_motion(session, program)
+        if case == "events":
+            return event_lines(session, program)
         body_ends(session)
 
     def body_ends(session):

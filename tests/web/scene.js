@@ -7,7 +7,10 @@
 //   downloads run.csv: byte for byte the core's record of the ticks run so far
 //   (tests/web/record_reference), through Stop and weiter, and a new one after a new Start,
 //   in the form of the page's language (the international one in English, the German one in
-//   German) or the one "&record-form=" names. Without it the page has no link.
+//   German) or the one "&record-form=" names. Without it the page has no link;
+// - "&slow=4" runs about 10 ticks in 2 s (read loosely from screenshots), and while paused
+//   "." steps one tick forward and "," one back, the field pixel for pixel the core's, and a
+//   bad slow gets --slow's message.
 //
 // usage: SINGLE=file://... PAGE_DIR=... REFERENCE=... RECORD_REFERENCE=... node scene.js
 'use strict';
@@ -17,7 +20,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {Browser, languageArgs} = require('./cdp.js');
-const {CLIENT, DEFAULTS, START, STOP, WEITER, fail, reference, redBox, serve, spinEditAt, tickOf,
+const {CLIENT, DEFAULTS, START, STOP, WEITER, fail, fieldHash, reference, redBox, serve, spinEditAt, tickOf,
        waitForShot, waitForStill} = require('./page_support.js');
 
 // A central collision, with the values of the desktop's example.
@@ -45,6 +48,8 @@ const ERRORS = [
    {en: '--ball1: r "über" is not an integer in 1..100',
     de: '--ball1: r „über“ ist keine ganze Zahl im Bereich 1..100'}],
   // An U+202E would show the rest of the message backwards: it is shown as an escape.
+  ['slow=21&start',
+   {en: '--slow: 21 is outside 1..20', de: '--slow: 21 liegt außerhalb von 1..20'}],
   ['ball1=1%E2%80%AE2,2,3,4,5',
    {en: '--ball1: x "1\\u202E2" is not an integer in 0..521',
     de: '--ball1: x „1\\u202E2“ ist keine ganze Zahl im Bereich 0..521'}],
@@ -252,6 +257,41 @@ async function checkRecordForm(browser, language, form, query = '') {
   }
 }
 
+// slow=4: a tick every 200 ms, about 10 in 2 s; then, paused, three "." are three ticks of
+// the field and three "," give back the field of the pause, pixel for pixel.
+async function checkSlowAndSteps(browser) {
+  const page = await browser.open(`${process.env.SINGLE}?${SCENE_QUERY}&slow=4&start`, CLIENT.width, CLIENT.height);
+  await formShown(page);
+  const ref = reference(SCENE, 200);
+  const first = await waitForShot(page, (s) => tickOf(s, ref) >= 2 && tickOf(s, ref), 'the slow run at tick 2');
+  const begun = Date.now();
+  await new Promise((r) => setTimeout(r, 2000));
+  const {result: after} = await waitForShot(page, (s) => tickOf(s, ref), 'the slow run after 2 s');
+  const ticks = (after - first.result) * 2000 / (Date.now() - begun);
+  if (ticks < 6 || ticks > 13) fail(`slow=4 ran ${ticks.toFixed(1)} ticks in 2 s, expected about 10`);
+  await page.click(...STOP);  // the focus on Stop, where the keys are steps
+  const paused = await waitForStill(page, ref, 'the field still after Stop');
+  const pausedHash = fieldHash((await waitForShot(page, () => true, 'a screenshot')).shot);
+  const press = async (key, code, keyCode) => {
+    for (let i = 0; i < 3; ++i) await page.key(key, code, keyCode, key);
+  };
+  await press('.', 'Period', 190);
+  expectEqual(await waitForStill(page, ref, 'the field after three "."'), paused + 3, 'three "." from the pause');
+  await press(',', 'Comma', 188);
+  expectEqual(await waitForStill(page, ref, 'the field after three ","'), paused, 'three "," back');
+  expectEqual(fieldHash((await waitForShot(page, () => true, 'a screenshot')).shot), pausedHash,
+              'the field after three "." and three "," (pixel for pixel)');
+  // The numbers: the field's tooltip and the line below the window say the same, the record's
+  // names and numbers; the keys' help is a line of text there too.
+  const [title, line, keys] = await page.evaluate(`[document.querySelector('main [title]').title,
+      document.getElementById('numbers').textContent, document.getElementById('keys').textContent]`);
+  expectEqual(line, title.split('\n').join(' | '), 'the numbers line against the tooltip');
+  if (!title.startsWith('m1 (MU) 3.375; vx1 (px/tick) ')) fail(`the tooltip: ${title}`);
+  if (!keys.includes('"."')) fail(`the keys' help: ${keys}`);
+  console.log(`slow=4: ${ticks.toFixed(1)} ticks in 2 s; steps from tick ${paused} and back`);
+  await browser.send('Target.closeTarget', {targetId: page.targetId});
+}
+
 (async () => {
   const server = await serve(process.env.PAGE_DIR);
   const served = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -263,6 +303,7 @@ async function checkRecordForm(browser, language, form, query = '') {
     // Percent-encoded commas, a name the page does not know, start before the balls.
     await checkSceneRuns(browser, `${served}?start&lang=de&ball1=100%2C200%2C10%2C0%2C30&ball2=450,200,-10,0,30`);
     await checkRecordLink(browser);
+    await checkSlowAndSteps(browser);
     await checkRecordForm(browser, 'en', 'de', '&record-form=de');
     for (const [query, messages] of ERRORS) await checkError(browser, 'en', query, messages.en);
     await browser.close();

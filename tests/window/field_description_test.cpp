@@ -69,6 +69,9 @@ TEST(FieldDescription, SpeaksGermanUnderAGermanLocale) {
               "Angehalten. Kugel 1 bei x 1.234, y 210, Geschwindigkeit x 2, y -4 Pixel pro Takt; "
               "Kugel 2 bei x 264, y 190, Geschwindigkeit x -7, y 11 Pixel pro Takt");
     EXPECT_EQ(FieldDescription(TRunState::Running, false), "Läuft. Keine Kugeln auf dem Feld");
+    EXPECT_EQ(FieldDescription(TRunState::Running, false, 4),
+              "Läuft, 4-mal langsamer. Keine Kugeln auf dem Feld");
+    EXPECT_EQ(RunChangeAnnouncement(TRunChange::Resumed, 4), "Läuft, 4-mal langsamer");
     EXPECT_EQ(RangeDescription(-20, 20, "Pixel pro Takt"), "-20 bis 20 Pixel pro Takt");
     UseLanguage("en");
 }
@@ -95,7 +98,12 @@ struct DescribedWindow : SimulationWindow {
         form->DescriptionClock = [this] { return now; };
     }
 
-    std::string Description() const { return form->SimulationImage.AccessibleDescription(); }
+    // The field's state as its description says it, without the numbers after it (their own
+    // test is NumbersTest).
+    std::string Description() const {
+        const std::string description = form->SimulationImage.AccessibleDescription();
+        return description.substr(0, description.find(". m1 ("));
+    }
     static std::string Current(TRunState state) { return FieldDescription(state, true); }
 
     // What a control that takes the focus says when it gets the focus: its own description
@@ -179,6 +187,24 @@ TEST_F(DescribedWindow, StartStopAndWeiterAreAnnouncedOnceEach) {
     EXPECT_EQ(form->RunAnnouncement.Message(), "Running");
     TimedTicks(40);
     EXPECT_EQ(form->RunAnnouncement.Message(), "Running");
+    form->FlugTimer.SetEnabled(false);
+}
+
+// In slow motion the timer's period grows and the run state says the speed, at Start, at
+// weiter and in the field's description; Stop says what it says at full speed.
+TEST_F(DescribedWindow, SlowMotionStretchesThePeriodAndSaysTheSpeed) {
+    form->SetSlowMotion(4);
+    EXPECT_EQ(form->FlugTimer.Interval(), 200);
+    form->StartButtonClick();
+    EXPECT_TRUE(Description().starts_with("Running, 4 times slower. Ball 1 at 100, 210"));
+    EXPECT_EQ(form->RunAnnouncement.Message(), Description());
+    form->StopButtonClick();
+    EXPECT_EQ(form->RunAnnouncement.Message(), "Paused");
+    form->WeiterButtonClick();
+    EXPECT_EQ(form->RunAnnouncement.Message(), "Running, 4 times slower");
+    form->SetSlowMotion(1);
+    EXPECT_EQ(form->FlugTimer.Interval(), 50);
+    EXPECT_TRUE(Description().starts_with("Running. Ball 1"));
     form->FlugTimer.SetEnabled(false);
 }
 

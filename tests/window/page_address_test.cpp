@@ -124,3 +124,28 @@ TEST(PageAddress, TheQueryGivesTheRecordsForm) {
         EXPECT_EQ(options.start, c.scene);
     }
 }
+
+// slow=N is read as --slow N is; a wrong factor is its message, and then neither the scene nor
+// the factor is taken.
+TEST(PageAddress, TheQueryGivesTheSlowMotion) {
+    const struct {
+        const char* query;
+        int factor;
+        bool scene;
+        std::optional<std::string> error;
+    } cases[] = {
+        {"?start", 1, true, {}},
+        {"?slow=4&start", 4, true, {}},
+        {"?slow=20&slow=3&start", 3, true, {}},
+        {"?slow=0&start", 1, false, "--slow: 0 is outside 1..20"},
+        {"?slow&start", 1, false, "--slow: \"\" is not an integer in 1..20"},
+        {"?slow=fast&start", 1, false, "--slow: \"fast\" is not an integer in 1..20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        TPageOptions options;
+        EXPECT_EQ(ReadPageOptions(c.query, options), c.error);
+        EXPECT_EQ(options.slowMotion, c.factor);
+        EXPECT_EQ(options.start, c.scene);
+    }
+}

@@ -107,3 +107,34 @@ TEST(ProgramOptions, RecordForm) {
         EXPECT_EQ(options.recordForm, c.form);
     }
 }
+
+// --slow takes a whole factor from 1 to 20, read as a start value is; anything else is its
+// one line.
+TEST(ProgramOptions, SlowMotion) {
+    const struct {
+        std::vector<std::string> arguments;
+        int factor;
+        std::optional<std::string> error;
+    } cases[] = {
+        {{}, 1, std::nullopt},
+        {{"--slow", "1"}, 1, std::nullopt},
+        {{"--slow=4"}, 4, std::nullopt},
+        {{"--slow", " 20 "}, 20, std::nullopt},
+        {{"--slow", "0"}, 1, "--slow: 0 is outside 1..20"},
+        {{"--slow", "21"}, 1, "--slow: 21 is outside 1..20"},
+        {{"--slow", "-4"}, 1, "--slow: -4 is outside 1..20"},
+        {{"--slow", "99999999999"}, 1, "--slow: 99999999999 is outside 1..20"},
+        {{"--slow", "2.5"}, 1, "--slow: \"2.5\" is not an integer in 1..20"},
+        {{"--slow", ""}, 1, "--slow: \"\" is not an integer in 1..20"},
+    };
+    for (const auto& c : cases) {
+        TCommandLine commandLine("simulationsfeld", "1", "");
+        DefineProgramOptions(commandLine);
+        std::vector<std::string> arguments{"simulationsfeld"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ASSERT_EQ(commandLine.Parse(arguments), std::nullopt);
+        TProgramOptions options;
+        EXPECT_EQ(ReadProgramOptions(commandLine, options), c.error);
+        EXPECT_EQ(options.slowMotion, c.factor);
+    }
+}
