@@ -362,7 +362,12 @@ TEST(RunRecord, CheckAtStartUp) {
                 << *problem;
             EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
             EXPECT_EQ(problem->find('\n'), std::string::npos) << *problem;
-            EXPECT_EQ(problem->find("-2"), std::string::npos) << *problem;  // no series
+            // No series: no "-2" in a name (the folder's random name may hold one itself).
+            std::string names = *problem;
+            for (std::size_t at; (at = names.find(folder.path.string())) != std::string::npos;) {
+                names.replace(at, folder.path.string().size(), "FOLDER");
+            }
+            EXPECT_EQ(names.find("-2"), std::string::npos) << *problem;
         }
     }
     close(pipeEnds[0]);
