@@ -18,6 +18,7 @@
 #include "core/ball.h"
 #include "core/collision.h"
 #include "platform/command_line.h"
+#include "temp_folder.h"
 #include "window/batch_run.h"
 #include "window/field_picture.h"
 #include "window/program_options.h"
@@ -27,22 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char name[] = "/tmp/simulationsfeld-batch-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 struct BatchCase {
     const char* name;
@@ -60,7 +45,7 @@ class BatchRecord : public SimulationWindow, public testing::WithParamInterface<
 // command line's options on.
 TEST_P(BatchRecord, EqualsTheWindowsRecordOfTheSameRun) {
     const BatchCase& given = GetParam();
-    TempFolder folder;
+    TempFolder folder("batch");
     {
         TRunRecord record;
         RecordRuns(*form, record);
@@ -127,7 +112,7 @@ QImage Picture(const fs::path& path) {
 // tick are one and the same, and show the core's trajectory as their trail.
 TEST_P(BatchPicture, IsTheWindowsFieldAtTheSameTick) {
     const BatchCase& given = GetParam();
-    TempFolder folder;
+    TempFolder folder("batch");
     TFieldPicture pictures((folder.path / "window.png").string());
     PictureRuns(*form, pictures);
     ApplyStartValues(*form, given.scene);
@@ -175,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A picture at each Stop of a running run, in the record's series of names; a Stop while
 // paused adds none, and a file there already is kept.
 TEST_F(SimulationWindow, EachStopOfARunSavesAPictureInANewFile) {
-    TempFolder folder;
+    TempFolder folder("batch");
     std::ofstream(folder.path / "field.png") << "yesterday";
     TFieldPicture pictures((folder.path / "field.png").string());
     PictureRuns(*form, pictures);
@@ -196,7 +181,7 @@ TEST_F(SimulationWindow, EachStopOfARunSavesAPictureInANewFile) {
 // The window's picture for print at Stop: one dot a pixel of the core's trail, both discs, and
 // the caption of the run's start values and ticks, with a record kept beside it.
 TEST_F(SimulationWindow, TheSvgAtStopHoldsTheRunsTrailAndStartValues) {
-    TempFolder folder;
+    TempFolder folder("batch");
     TRunRecord record;
     RecordRuns(*form, record);
     record.SetPath((folder.path / "run.csv").string());
@@ -225,7 +210,7 @@ TEST_F(SimulationWindow, TheSvgAtStopHoldsTheRunsTrailAndStartValues) {
 }
 
 TEST(BatchRun, AFloatingPointErrorStopsTheRunWithTheWindowsMessage) {
-    TempFolder folder;
+    TempFolder folder("batch");
     TRunRecord record;
     record.SetWithoutWindow();
     record.SetPath((folder.path / "run.csv").string());

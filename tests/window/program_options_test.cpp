@@ -13,6 +13,22 @@
 #include "window/program_options.h"
 #include "window_test_support.h"
 
+namespace {
+
+// What the program's options read from `arguments` (after the program's name), which the
+// command line itself takes, say is wrong with them.
+std::optional<std::string> ReadArguments(const std::vector<std::string>& arguments,
+                                         TProgramOptions& options) {
+    TCommandLine commandLine("simulationsfeld", "1", "");
+    DefineProgramOptions(commandLine);
+    std::vector<std::string> all{"simulationsfeld"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(commandLine.Parse(all), std::nullopt);
+    return ReadProgramOptions(commandLine, options);
+}
+
+}  // namespace
+
 // Both ends of every range are taken, and each ball's five values go into its own spin edits.
 TEST_F(SimulationWindow, StartValuesFromTheCommandLineFillEachBallsSpinEdits) {
     TCommandLine commandLine("simulationsfeld", "1", "");
@@ -97,13 +113,8 @@ TEST(ProgramOptions, RecordForm) {
          "--record-form: \"xls\\n\" is not a record form: de or international"},
     };
     for (const auto& c : cases) {
-        TCommandLine commandLine("simulationsfeld", "1", "");
-        DefineProgramOptions(commandLine);
-        std::vector<std::string> arguments{"simulationsfeld"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        ASSERT_EQ(commandLine.Parse(arguments), std::nullopt);
         TProgramOptions options;
-        EXPECT_EQ(ReadProgramOptions(commandLine, options), c.error);
+        EXPECT_EQ(ReadArguments(c.arguments, options), c.error);
         EXPECT_EQ(options.recordForm, c.form);
     }
 }
@@ -128,13 +139,8 @@ TEST(ProgramOptions, SlowMotion) {
         {{"--slow", ""}, 1, "--slow: \"\" is not an integer in 1..20"},
     };
     for (const auto& c : cases) {
-        TCommandLine commandLine("simulationsfeld", "1", "");
-        DefineProgramOptions(commandLine);
-        std::vector<std::string> arguments{"simulationsfeld"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        ASSERT_EQ(commandLine.Parse(arguments), std::nullopt);
         TProgramOptions options;
-        EXPECT_EQ(ReadProgramOptions(commandLine, options), c.error);
+        EXPECT_EQ(ReadArguments(c.arguments, options), c.error);
         EXPECT_EQ(options.slowMotion, c.factor);
     }
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "temp_folder.h"
 #include "window/record_target.h"
 #include "window/run_record.h"
 #include "window_test_support.h"
@@ -41,13 +42,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The file's lines, each of which must end in CR LF: the last line is whole.
 std::vector<std::string> WholeLines(const std::string& text) {
@@ -63,15 +57,6 @@ std::vector<std::string> WholeLines(const std::string& text) {
 std::string TickOf(const std::string& line) {
     return line.substr(0, line.find(','));
 }
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char name[] = "/tmp/simulationsfeld-record-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 std::size_t Entries(const fs::path& folder) {
     return static_cast<std::size_t>(
