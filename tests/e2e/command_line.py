@@ -433,8 +433,11 @@ def main():
          usage + "no display: DISPLAY is not set" + NO_DISPLAY_HINT),
         *record_names(runtime),
         # A run with no window looks for no display.
-        ("a million ticks with no display", ["--ticks", "1000000", "--record", "/dev/null"], {},
-         0, "", None),
+        # A million ticks is quick; a million rows are not, under an emulator: the record is
+        # taken with fewer.
+        ("a million ticks with no display", ["--ticks", "1000000"], {}, 0, "", None),
+        ("ticks recorded with no display", ["--ticks", "1000", "--record", "/dev/null"], {}, 0,
+         "", None),
         ("ticks with their record on standard output", ["--ticks", "2", "--record", "/dev/stdout"], {}, 0,
          "tick,t (s),x1 (px)", None),
         *[(f"ticks {value}", ["--ticks", value], {}, 2, "",
