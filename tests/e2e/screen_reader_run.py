@@ -2,7 +2,8 @@
 """The real program as a blind user hears it: Orca 43 (Debian's screen reader) on the
 session's private buses, its speech captured as text, the program driven by key events
 alone. Each step checks what Orca said: start-up, the Tab round, a value changed, Ctrl+A and
-Shift+arrows, Start, "where am I", Stop, weiter, and ten seconds of running.
+Shift+arrows, Start, "where am I", Stop, weiter, ten seconds of running, and a single step forward
+and back while paused.
 With --german the program and Orca run under a German locale (the caller sets LANG and
 LANGUAGE) and the program's own texts are expected in German; Orca's role words come from
 the system's locale data, which the test machine does not have for German.
@@ -69,6 +70,8 @@ GERMAN = {
     "Running. Ball 1 at ": "Läuft. Kugel 1 bei ",
     "; ball 2 at ": "; Kugel 2 bei ",
     " per tick.": " Pixel pro Takt.",
+    "Ball 1 at ": "Kugel 1 bei ",
+    "Tick ": "Takt ",
     "Paused": "Angehalten",
     "Running": "Läuft",
     "weiter (continue) push button": "weiter push button",
@@ -237,6 +240,29 @@ def run(session, speech, steps):
     steps.begin("Space: Stop again")
     _, mark = steps.key("space")
     steps.expect("the pause", said("notification " + t("Paused")), mark)
+    session.alive()
+
+    # Single steps with the focus on a button: each heard with its tick and the balls as the
+    # field's description gives them; "," back to the paused field says its balls exactly.
+    steps.begin("KP_Enter, '.', ',': a step forward and back")
+    _, mark = steps.key("KP_Enter")
+    paused_state = f" {t('Paused')}. "
+    where = steps.expect("where am I with the paused field",
+                         lambda u: paused_state in u and u.endswith(t(" per tick.")), mark)
+    _, mark = steps.key("period")
+    forward = steps.expect("the step forward", lambda u: u.startswith(
+        "notification " + t("Tick ")) and t("; ball 2 at ") in u, mark)
+    _, mark = steps.key("comma")
+    back = steps.expect("the step back", lambda u: u.startswith(
+        "notification " + t("Tick ")) and t("; ball 2 at ") in u, mark)
+    if where and forward and back:
+        balls = where["text"].split(paused_state, 1)[1].rstrip(".")
+        tick, _, stepped = forward["text"].removeprefix("notification " + t("Tick ")).partition(": ")
+        steps.check(tick.isdigit() and stepped.startswith(t("Ball 1 at ")) and stepped != balls,
+                    f"the step forward said {forward['text']!r}, from the paused {balls!r}")
+        expected = f"notification {t('Tick ')}{int(tick) - 1 if tick.isdigit() else '?'}: {balls}"
+        steps.check(back["text"].rstrip(".") == expected,
+                    f"the step back said {back['text']!r}, expected {expected!r}")
     session.alive()
 
 

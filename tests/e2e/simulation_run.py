@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end run of the real program: its own Xvfb, clicks with xdotool, screenshots with
-ImageMagick's import, and checks of what a person would see on the field. Then the program
+ImageMagick's import, and checks of what a person would see on the field, with a single
+step forward and back while paused checked against the run's record. Then the program
 again, started with values and --start from its command line and grown during the run, and
 once more under openbox, which holds it to its minimum size.
 
@@ -145,6 +146,26 @@ def run(session):
     later = session.shot("stopped-later")
     check(later.field_bytes() == stopped.field_bytes(), "the field changed after Stop")
 
+    # A step forward while paused ("." with the focus on a button, where Stop left it) is
+    # one tick: one row more in the record and a field of its own; a step back (",") writes
+    # nothing and gives the paused field back, pixel for pixel.
+    rows = record_rows(session)
+    session.xdotool("key", "period")
+    session.wait_for("stepped", lambda s: s.field_bytes() != stopped.field_bytes(), 5,
+                     waiting_for="the field to change after '.'")
+    time.sleep(4 * TICK_S)  # a second row would have come by now
+    stepped = record_rows(session)
+    check(len(stepped) == len(rows) + 1 and stepped[:-1] == rows
+          and stepped[-1].split(",")[0] == str(len(rows)),
+          f"'.' after tick {len(rows) - 1} left the record's last rows {stepped[-3:]}, "
+          f"expected one row of tick {len(rows)} more")
+    session.xdotool("key", "comma")
+    session.wait_for("stepped-back", lambda s: s.field_bytes() == stopped.field_bytes(), 5,
+                     waiting_for="the paused field again after ','")
+    time.sleep(4 * TICK_S)
+    check(record_rows(session) == stepped, "',' wrote to the record: its rows went from "
+          f"{stepped[-2:]} to {record_rows(session)[-3:]}")
+
     # weiter: the balls move on from where they stopped, past their first contact.
     session.click(WEITER)
     session.wait_for("weiter", lambda s: s.field_bytes() != stopped.field_bytes(), 5,
@@ -183,6 +204,15 @@ def run(session):
 RESIZE_BALL1 = (100, 100, 15, 0, 22)
 RESIZE_BALL2 = (400, 380, 15, 0, 16)
 GROWN = (1000, 700)
+
+
+RECORD = "record.csv"  # the first run's record, in the session's folder
+
+
+def record_rows(session):
+    """The rows of ticks the first run has written to its record so far (no header)."""
+    with open(session.log_path(RECORD), newline="") as record:
+        return record.read().splitlines()[1:]
 
 
 def start(session, program, args=(), **kwargs):
@@ -302,7 +332,10 @@ def main():
 
     def body(session):
         session.start_x()
-        start(session, program)
+        record = session.log_path(RECORD)
+        if launcher:  # the same file, as a Windows program names it
+            record = "Z:" + record.replace("/", "\\")
+        start(session, program, ["--record", record])
         run(session)
         session.stop(session.app)
         run_resized(session, program)
