@@ -129,7 +129,10 @@ def holds(check_function, shot):
 # --- the run ------------------------------------------------------------------------------------
 
 
-def run(session):
+def run(session, recorded=False):
+    """The run as a person makes it. `recorded`: the program writes its record to RECORD in the
+    session's folder, where the single steps' rows are read (an installed program in a root of
+    its own writes none there)."""
     # The window as first painted: its frame, the white field and the buttons' captions
     # (a window not yet painted is black, and no field at all).
     idle = session.wait_for(
@@ -149,22 +152,24 @@ def run(session):
     # A step forward while paused ("." with the focus on a button, where Stop left it) is
     # one tick: one row more in the record and a field of its own; a step back (",") writes
     # nothing and gives the paused field back, pixel for pixel.
-    rows = record_rows(session)
+    rows = record_rows(session) if recorded else []
     session.xdotool("key", "period")
     session.wait_for("stepped", lambda s: s.field_bytes() != stopped.field_bytes(), 5,
                      waiting_for="the field to change after '.'")
     time.sleep(4 * TICK_S)  # a second row would have come by now
-    stepped = record_rows(session)
-    check(len(stepped) == len(rows) + 1 and stepped[:-1] == rows
-          and stepped[-1].split(",")[0] == str(len(rows)),
+    stepped = record_rows(session) if recorded else []
+    check(not recorded or (len(stepped) == len(rows) + 1 and stepped[:-1] == rows
+                           and stepped[-1].split(",")[0] == str(len(rows))),
           f"'.' after tick {len(rows) - 1} left the record's last rows {stepped[-3:]}, "
           f"expected one row of tick {len(rows)} more")
     session.xdotool("key", "comma")
     session.wait_for("stepped-back", lambda s: s.field_bytes() == stopped.field_bytes(), 5,
                      waiting_for="the paused field again after ','")
     time.sleep(4 * TICK_S)
-    check(record_rows(session) == stepped, "',' wrote to the record: its rows went from "
-          f"{stepped[-2:]} to {record_rows(session)[-3:]}")
+    if recorded:
+        after = record_rows(session)
+        check(after == stepped,
+              f"',' wrote to the record: its rows went from {stepped[-2:]} to {after[-3:]}")
 
     # weiter: the balls move on from where they stopped, past their first contact.
     session.click(WEITER)
@@ -336,7 +341,7 @@ def main():
         if launcher:  # the same file, as a Windows program names it
             record = "Z:" + record.replace("/", "\\")
         start(session, program, ["--record", record])
-        run(session)
+        run(session, recorded=True)
         session.stop(session.app)
         run_resized(session, program)
         session.stop(session.app)
