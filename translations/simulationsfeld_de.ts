@@ -343,6 +343,10 @@
         <translation>Das Feld als Bild herunterladen (%1)</translation>
     </message>
     <message>
+        <source>Link to this scene</source>
+        <translation>Link zu dieser Szene</translation>
+    </message>
+    <message>
         <source>Keys: after Stop, &quot;.&quot; steps one tick forward and &quot;,&quot; one tick back (not in a spin edit). The field&apos;s tooltip shows the numbers below.</source>
         <translation>Tasten: nach Stop geht „.“ einen Takt vor und „,“ einen Takt zurück (nicht in einem Eingabefeld). Der Tooltip des Felds zeigt die Zahlen darunter.</translation>
     </message>

@@ -14,6 +14,7 @@
 #include "core/record_row.h"
 #include "platform/application.h"
 #include "platform/image.h"
+#include "platform/spin_edit.h"
 #include "platform/translation.h"
 #include "window/field_png.h"
 #include "window/page_address.h"
@@ -27,6 +28,8 @@ void sf_record_rows(const char* rows, int size);
 void sf_picture_link(const char* text, const char* file);
 void sf_numbers_line(const char* text);   // the numbers' line below the window
 void sf_keyboard_help(const char* text);  // the keys' help below the window
+void sf_scene_link(const char* text);     // the link to the scene on the screen (scene_link.js)
+void sf_scene_link_update();              // its address made again from the spin edits
 }
 
 namespace {
@@ -46,6 +49,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_field_png() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int sf_field_png_size() {
     return static_cast<int>(fieldPng.size());
+}
+
+// The scene the spin edits hold, as the page's address writes it: "ball1=X,Y,VX,VY,R&ball2=...",
+// each value as Start reads it (clamped to its range, an empty text its minimum), so that the
+// link opens what Start would run now, and never a value the page would refuse.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_scene_query() {
+    static std::string query;
+    query.clear();
+    for (std::uint32_t ball = 1; ball <= 2; ++ball) {
+        query += ball == 1 ? "ball1=" : "&ball2=";
+        const char* separator = "";
+        for (const TSpinEdit* spinEdit : SimulationForm->StartValueSpinEdits(ball)) {
+            const int value =
+                std::clamp(spinEdit->Value(), spinEdit->MinValue(), spinEdit->MaxValue());
+            query += separator + std::to_string(value);
+            separator = ",";
+        }
+    }
+    return query.c_str();
 }
 
 namespace {
@@ -113,6 +135,16 @@ int main() {
                 .c_str(),
             kPicture);
     }
+    // Always there, after the other links: the scene on the screen, for a teacher to copy.
+    sf_scene_link(Translate("Page", "Link to this scene").c_str());
+    // Start reads the spin edits as the link writes them; a scene started by the address
+    // (without a click) is in the link too.
+    SimulationForm->OnRunStarted = [started = SimulationForm->OnRunStarted] {
+        if (started) {
+            started();
+        }
+        sf_scene_link_update();
+    };
     Application.Run();
     // The form is shown now. A wrong value is said in the error box, as any error is, and the
     // scene is not used; else Start is pressed if asked, as a handler (Post would do the same

@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  sf_picture_link__deps: ['$SFPicture'],
+  sf_picture_link__deps: ['$SFPicture', '$SFLinkRow'],
   sf_picture_link: function(text, file) {
     var link = document.createElement('a');
     link.id = 'picture';
@@ -28,10 +28,6 @@ mergeInto(LibraryManager.library, {
     ['click', 'auxclick', 'contextmenu'].forEach(function(kind) {
       link.addEventListener(kind, SFPicture.refresh);
     });
-    var place = document.createElement('p');
-    place.style.margin = '8px';
-    place.style.font = '12px sans-serif';
-    place.appendChild(link);
-    document.getElementById('page').appendChild(place);
+    SFLinkRow(link);  // in the row of the page's links (scene_link.js)
   },
 });

@@ -41,7 +41,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The keyboard's help, text below the window that a screen reader reads and the eye does
-  // not see: the page keeps the window's size, without a scroll bar, until a run begins.
+  // not see: it takes no room on the page.
   sf_keyboard_help: function(text) {
     var line = document.createElement('p');
     line.id = 'keys';
@@ -51,7 +51,7 @@ mergeInto(LibraryManager.library, {
     document.getElementById('page').appendChild(line);
   },
 
-  sf_record_link__deps: ['$SFRecord'],
+  sf_record_link__deps: ['$SFRecord', '$SFLinkRow'],
   sf_record_link: function(text, file) {
     var link = document.createElement('a');
     link.id = 'record';
@@ -64,11 +64,7 @@ mergeInto(LibraryManager.library, {
       link.addEventListener(kind, SFRecord.refresh);
     });
     SFRecord.link = link;
-    var place = document.createElement('p');
-    place.style.margin = '8px';
-    place.style.font = '12px sans-serif';
-    place.appendChild(link);
-    document.getElementById('page').appendChild(place);
+    SFLinkRow(link);  // in the row of the page's links (scene_link.js)
   },
 
   // A new record: its header and the row of tick 0. Handed over as bytes, not decoded as text:

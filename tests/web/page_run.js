@@ -17,7 +17,7 @@
 const fs = require('fs');
 const path = require('path');
 const {ENGINES, launch} = require('./engines.js');
-const {CLIENT, DEFAULTS, FIELD, PANEL_LEFT, START, STOP, WEITER, fail, isBlack, isRed, isWhite,
+const {CLIENT, DEFAULTS, FIELD, PANEL_LEFT, START, STOP, WEITER, WINDOW_AREA_SCROLL, fail, isBlack, isRed, isWhite,
        lastShot, pixel, redBox, reference, shoot, spinEditAt, tickOf, waitForShot,
        waitForStill} = require('./page_support.js');
 
@@ -51,9 +51,10 @@ function checkIdle(shot) {
   if (stray !== 0) fail(`idle field has ${stray} non-white pixels inside its frame`);
 }
 
-// The page fits a window of the program's size: nothing to scroll, so no scrollbar.
+// The window's area fits a window of the program's size: nothing to scroll in it; the links
+// below it are the page's own.
 async function checkFits(page) {
-  const size = await page.evaluate('[document.documentElement.scrollWidth, document.documentElement.scrollHeight]');
+  const size = await page.evaluate(WINDOW_AREA_SCROLL);
   if (size[0] !== CLIENT.width || size[1] !== CLIENT.height) {
     fail(`the page is ${size[0]}x${size[1]} to scroll in a window of ${CLIENT.width}x${CLIENT.height}`);
   }

@@ -108,6 +108,17 @@ async function waitForStill(page, ref, what) {
   return result;
 }
 
+// For the page: the size the page scrolls to with only the window's area in its layout. Below
+// the window the page has its own lines (the links, the numbers once a run has begun), which a
+// window of the program's size scrolls to; the window's area itself must not scroll.
+const WINDOW_AREA_SCROLL = `(() => {
+    const below = [...document.getElementById('page').children].filter((e) => e.tagName !== 'MAIN');
+    const display = below.map((e) => e.style.display);
+    below.forEach((e) => { e.style.display = 'none'; });
+    const size = [document.documentElement.scrollWidth, document.documentElement.scrollHeight];
+    below.forEach((e, i) => { e.style.display = display[i]; });
+    return size; })()`;
+
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // The three-file page of `dir` over HTTP on a free port, as a web server serves it: index.html
@@ -130,7 +141,7 @@ function serve(dir) {
 }
 
 module.exports = {
-  CLIENT, DEFAULTS, FIELD, PANEL_LEFT, START, STOP, WEITER, fail, fieldHash, isBlack, isRed,
+  CLIENT, DEFAULTS, FIELD, PANEL_LEFT, START, STOP, WEITER, WINDOW_AREA_SCROLL, fail, fieldHash, isBlack, isRed,
   isWhite, lastShot, pixel, redBox, reference, serve, shoot, spinEditAt, tickOf, waitForShot,
   waitForStill,
 };

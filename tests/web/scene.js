@@ -7,7 +7,8 @@
 //   downloads run.csv: byte for byte the core's record of the ticks run so far
 //   (tests/web/record_reference), through Stop and weiter, and a new one after a new Start,
 //   in the form of the page's language (the international one in English, the German one in
-//   German) or the one "&record-form=" names. Without it the page has no link;
+//   German) or the one "&record-form=" names. Without it the page has no record's link, only
+//   the scene's, which is always there;
 // - "&slow=4" runs about 10 ticks in 2 s (read loosely from screenshots), and while paused
 //   "." steps one tick forward and "," one back, the field pixel for pixel the core's, and a
 //   bad slow gets --slow's message.
@@ -84,11 +85,11 @@ async function checkSceneRuns(browser, url) {
     if (k === undefined) fail(`${url}: the field matches no tick of the scene's trajectory: ${redBox(s)}`);
     return k >= 20 ? k : undefined;
   }, `${url}: the scene's run past tick 20`);
-  if (url.includes('&picture')) {
-    await checkPictureLink(page, url);
-  } else if (await page.evaluate("document.querySelector('a') !== null")) {
-    fail(`${url}: a link without &record or &picture`);
-  }
+  if (url.includes('&picture')) await checkPictureLink(page, url);
+  // The scene's link, always there: the scene, written plainly, and nothing else of the address.
+  expectEqual(await page.evaluate("[[...document.querySelectorAll('a')].map((a) => a.id), document.getElementById('scene').href]"),
+              [url.includes('&picture') ? ['picture', 'scene'] : ['scene'], `${url.split('?')[0]}?${SCENE_QUERY}`],
+              `${url}: the links`);
   await browser.send('Target.closeTarget', {targetId: page.targetId});
 }
 
@@ -206,15 +207,17 @@ async function checkRecordLink(browser) {
     const stopped = await waitForStill(page, ref, 'the field still after Stop');
     expectEqual(await linkNode(page), {name: LINK_NAMES.en, disabled: false}, 'the link after Start');
 
-    // The tab order from the window's first control: the others, then the link, the page's last.
+    // The tab order from the window's first control: the others, then the link, then the
+    // scene's link, the page's last.
     await page.evaluate("document.querySelector('main input').focus()");
     const controls = await page.evaluate("document.querySelectorAll('main input:not([disabled]), main button:not([disabled])').length");
     const order = [];
-    for (let i = 0; i <= controls; ++i) {
+    for (let i = 0; i <= controls + 1; ++i) {
       await page.key('Tab', 'Tab', 9);
-      order.push(await page.evaluate("document.activeElement.id === 'record' ? 'link' : document.activeElement.closest('main') ? 'window' : document.activeElement.tagName"));
+      order.push(await page.evaluate(`({record: 'link', scene: 'scene link'})[document.activeElement.id] ||
+          (document.activeElement.closest('main') ? 'window' : document.activeElement.tagName)`));
     }
-    expectEqual(order, [...Array(controls - 1).fill('window'), 'link', 'BODY'], 'the tab order');
+    expectEqual(order, [...Array(controls - 1).fill('window'), 'link', 'scene link', 'BODY'], 'the tab order');
 
     await checkRecord(browser, page, dir, stopped, 'after Stop');
     // weiter goes on in the same record.

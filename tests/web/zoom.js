@@ -19,7 +19,7 @@ const fs = require('fs');
 const path = require('path');
 const {Browser} = require('./cdp.js');
 const {launch} = require('./engines.js');
-const {CLIENT, DEFAULTS, FIELD, START, STOP, fail, lastShot, reference, shoot,
+const {CLIENT, DEFAULTS, FIELD, START, STOP, WINDOW_AREA_SCROLL, fail, lastShot, reference, shoot,
        waitForShot} = require('./page_support.js');
 
 const shotDir = process.argv[2] || '.';
@@ -124,19 +124,13 @@ async function zoom(page, scale) {
 }
 
 // The canvas and the page at `ratio`: the canvas's bitmap is the field's device pixels, its
-// CSS size the field's less what the device grid cuts, and nothing to scroll but the line of
-// numbers below the window.
+// CSS size the field's less what the device grid cuts, and nothing to scroll but the page's
+// own lines below the window (its links, the numbers).
 async function checkLayout(page, ratio) {
-  const [width, height, cssWidth, cssHeight, scrollWidth, scrollHeight] = await page.evaluate(`(() => {
+  const [width, height, cssWidth, cssHeight] = await page.evaluate(`(() => {
     const canvas = document.querySelector('canvas'), box = canvas.getBoundingClientRect();
-    // The line of numbers below the window, once a run has begun, is the page's own text
-    // beyond the window's area: the window's area itself must not scroll.
-    // Measured with the line out of the layout for the moment.
-    const numbers = document.getElementById('numbers');
-    if (numbers) numbers.style.display = 'none';
-    const scroll = [document.documentElement.scrollWidth, document.documentElement.scrollHeight];
-    if (numbers) numbers.style.display = '';
-    return [canvas.width, canvas.height, box.width, box.height, ...scroll]; })()`);
+    return [canvas.width, canvas.height, box.width, box.height]; })()`);
+  const [scrollWidth, scrollHeight] = await page.evaluate(WINDOW_AREA_SCROLL);
   const expected = [Math.floor(FIELD.width * ratio), Math.floor(FIELD.height * ratio)];
   if (width !== expected[0] || height !== expected[1]) {
     fail(`at ${ratio} the canvas holds ${width}x${height} pixels, not the field's ${expected.join('x')} device pixels`);
