@@ -3,7 +3,7 @@
 // pixels, one device pixel each: what the desktop's end-to-end test checks, on the page's
 // screenshots. Every screenshot of the field must equal, pixel for pixel, the field of the
 // core's trajectory k ticks after Start for some k (tests/web/field_reference: every trail dot
-// and both discs).
+// and both discs). Paused, "." and "," step the field a tick forward and back.
 // The single file is opened from file://, as it is mailed or put on a USB stick.
 //
 // usage: PAGE=file://... SINGLE=file://... REFERENCE=field_reference.js node page_run.js SHOT_DIR [en|de]
@@ -175,6 +175,15 @@ async function run(browser) {
   await new Promise((r) => setTimeout(r, 300));
   const later = tickOf(await shoot(page), ref);
   if (later !== stopped) fail(`the field moved from tick ${stopped} to ${later} while stopped`);
+
+  // Paused, three "." are the next three ticks of the core's trajectory, and three "," give
+  // the field of the pause back, pixel for pixel, in every engine.
+  for (let i = 0; i < 3; ++i) await page.key('.', 'Period', 190);
+  const forward = await waitForStill(page, ref, 'the field still after three "."');
+  if (forward !== stopped + 3) fail(`three "." from tick ${stopped} gave tick ${forward}`);
+  for (let i = 0; i < 3; ++i) await page.key(',', 'Comma', 188);
+  const back = await waitForStill(page, ref, 'the field still after three ","');
+  if (back !== stopped) fail(`three "," from tick ${forward} gave tick ${back}, not ${stopped}`);
 
   // weiter: the run goes on from where it stopped; weiter is disabled again.
   await page.click(...WEITER);
