@@ -26,6 +26,7 @@ import signal
 import struct
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -143,11 +144,21 @@ def close_window(session, proc, within=10):
 
 
 def still_ticking(session):
-    """Two pictures of the field a few ticks apart differ: the run goes on."""
+    """The field changes after this picture of it: the run goes on."""
     first = session.shot("before").field_bytes()
-    time.sleep(0.4)
-    check(session.shot("after").field_bytes() != first, "the field stands still: the window "
-          "is frozen")
+    session.wait_for("after", lambda s: s.field_bytes() != first, 5,
+                     waiting_for="the field to change: the window is frozen")
+
+
+def pipe_full(reader, size=4096, timeout=30):
+    """Waits until the pipe of `reader` holds all but a row of its `size` bytes."""
+    deadline = time.monotonic() + timeout
+    while True:
+        held = struct.unpack("i", fcntl.ioctl(reader, termios.FIONREAD, b"\0" * 4))[0]
+        if held > size - 300:
+            return
+        check(time.monotonic() < deadline, f"the pipe holds {held} bytes after {timeout} s")
+        time.sleep(0.05)
 
 
 def fifo_no_reader(session, program):
@@ -180,7 +191,7 @@ def never_read(session, program, to_stdout):
         reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
         fcntl.fcntl(reader, F_SETPIPE_SZ, 4096)
         proc = session.start_program(program, ["--record", fifo, "--start"])
-    time.sleep(3)  # 60 rows: the pipe is full
+    pipe_full(reader)  # about 30 rows, none of them read
     still_ticking(session)
     close_window(session, proc)
     os.close(reader)
