@@ -19,6 +19,14 @@
         <source>Tick %1: %2</source>
         <translation>Takt %1: %2</translation>
     </message>
+    <message>
+        <source>Sound on.</source>
+        <translation>Ton an.</translation>
+    </message>
+    <message>
+        <source>Sound off.</source>
+        <translation>Ton aus.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -177,6 +185,14 @@
     <message>
         <source>Writes a line to standard output for each wall bounce and collision: the tick, and each ball&apos;s mass, velocity, momentum and energy and the totals before and after it, in the record&apos;s names and numbers.</source>
         <translation>Schreibt für jeden Abprall an einer Wand und jeden Stoß eine Zeile auf die Standardausgabe: den Takt und Masse, Geschwindigkeit, Impuls und Energie jeder Kugel und die Summen davor und danach, mit den Namen und Zahlen der Aufzeichnung.</translation>
+    </message>
+    <message>
+        <source>cannot play sound: %1</source>
+        <translation>kann keinen Ton abspielen: %1</translation>
+    </message>
+    <message>
+        <source>Plays a short sound for each wall bounce, panned to where it is and pitched for each ball, and one for the collision, louder the faster the balls meet. Off without it; the key M switches it on and off.</source>
+        <translation>Spielt für jeden Abprall an einer Wand einen kurzen Ton, im Stereobild dort, wo er geschieht, und für jede Kugel in eigener Tonhöhe, und einen für den Stoß, umso lauter, je schneller die Kugeln aufeinandertreffen. Ohne diese Option aus; die Taste M schaltet den Ton an und aus.</translation>
     </message>
 </context>
 <context>

@@ -111,6 +111,9 @@ int main() {
         ReadPageOptions(emscripten_run_script_string("location.search"), options);
     ApplyStartValues(*SimulationForm, options);
     SimulationForm->SetSlowMotion(options.slowMotion);
+    if (options.sound) {
+        SimulationForm->Sound.SetEnabled(true);  // heard from the first gesture the page sees
+    }
     SimulationForm->NumbersForm =
         options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage()));
     sf_keyboard_help(Translate("Page",

@@ -69,6 +69,10 @@ std::string StepAnnouncement(unsigned long long tick) {
                       {SpokenInteger(static_cast<long long>(tick)), BallsDescription()});
 }
 
+std::string SoundAnnouncement(bool on) {
+    return on ? Translate("Announcement", "Sound on.") : Translate("Announcement", "Sound off.");
+}
+
 std::string ControlDescription(std::string_view own, std::string_view field) {
     if (own.empty()) {
         return std::string(field);

@@ -42,6 +42,9 @@ std::string FieldDescription(TRunState state, bool ballsSet, int slowMotion = 1)
 /// at ...".
 std::string StepAnnouncement(unsigned long long tick);
 
+/// What a screen reader hears when the sound is switched on or off: "Sound on." or "Sound off."
+std::string SoundAnnouncement(bool on);
+
 /// A control's description with the field's state after it, so that a screen reader's
 /// "where am I" says both wherever the focus is: "0 to 521 pixels. Idle. No balls on the
 /// field"; a control without a description of its own gets the field's alone.

@@ -123,6 +123,14 @@ int main(int argc, char* argv[]) {
     if (!options.picture.empty()) {
         PictureRuns(*SimulationForm, picture, IsSvgPath(options.picture));
     }
+    // Said once, in one line, whether --sound or the key switched it on; the run goes on.
+    SimulationForm->Sound.OnUnavailable = [&commandLine](const std::string& reason) {
+        commandLine.Report(Substitute(Translate("CommandLine", "cannot play sound: %1"), {reason}),
+                           0);
+    };
+    if (options.sound) {
+        SimulationForm->Sound.SetEnabled(true);  // asked for: nothing to announce
+    }
     if (options.start) {
         Application.Post([] { SimulationForm->StartButton.Click(); });
     }

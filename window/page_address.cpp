@@ -75,6 +75,8 @@ std::optional<std::string> ReadPageOptions(std::string_view query, TPageOptions&
             options.picture = true;
         } else if (name == "slow") {
             slow = value;
+        } else if (name == "sound") {
+            options.sound = true;
         }
     }
     // The balls in the command line's order, whatever the query's: ball 1's error first.

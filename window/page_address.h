@@ -18,6 +18,7 @@ struct TPageOptions : TScene {
     /// page's language
     std::optional<TRecordForm> recordForm;
     int slowMotion = 1;  ///< slow=N: the tick's period N × 50 ms, 1 at full speed
+    bool sound = false;  ///< sound: each wall bounce and the collision heard
 };
 
 /// `text` with its percent escapes decoded and each '+' a space, as a query encodes them. An

@@ -88,6 +88,11 @@ void DefineProgramOptions(TCommandLine& commandLine) {
                                   "collision: the tick, and each ball's mass, velocity, momentum "
                                   "and energy and the totals before and after it, in the "
                                   "record's names and numbers."));
+    commandLine.AddFlag("sound", Translate("CommandLine",
+                                           "Plays a short sound for each wall bounce, panned to "
+                                           "where it is and pitched for each ball, and one for "
+                                           "the collision, louder the faster the balls meet. "
+                                           "Off without it; the key M switches it on and off."));
 }
 
 std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
@@ -123,6 +128,7 @@ std::optional<std::string> ReadProgramOptions(const TCommandLine& commandLine,
         }
     }
     options.events = commandLine.IsSet("events");
+    options.sound = commandLine.IsSet("sound");
     // Slow motion.
     if (commandLine.IsSet("slow")) {
         if (auto error = ParseSlowMotion(commandLine.Value("slow"), options.slowMotion)) {

@@ -28,13 +28,14 @@ struct TProgramOptions : TScene {
 
     int slowMotion = 1;   ///< --slow N: the tick's period N × 50 ms, 1 at full speed
     bool events = false;  ///< --events: a line on standard output for each event
+    bool sound = false;   ///< --sound: each wall bounce and the collision heard
 };
 
 /// The most ticks --ticks runs.
 inline constexpr std::uint32_t kMaxTicks = 1000000;
 
-/// Adds --ball1, --ball2, --start, --record, --record-form, --ticks, --scene, --picture, --slow
-/// and --events to the command line.
+/// Adds --ball1, --ball2, --start, --record, --record-form, --ticks, --scene, --picture, --slow,
+/// --events and --sound to the command line.
 void DefineProgramOptions(TCommandLine& commandLine);
 
 /// Reads the program's options from a parsed command line into `options`; returns what is

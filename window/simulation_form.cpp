@@ -16,6 +16,7 @@
 #include "platform/color.h"
 #include "platform/translation.h"
 #include "window/accessible_text.h"
+#include "window/event_sound.h"
 #include "window/field_drawing.h"
 #include "window/slow_motion.h"
 
@@ -229,12 +230,15 @@ TSimulationForm::TSimulationForm() {
     SimulationImage.OnResize = [this] { SimulationImageResize(); };
     SetMinimumSize(*this);
     FollowTheFieldInDescriptions();
-    // Single steps, as a video player steps frames: "." forward, "," back.
+    // Single steps, as a video player steps frames: "." forward, "," back; "m" switches the
+    // sound on and off, as a video player mutes.
     OnKeyPress = [this](char key) {
         if (key == '.') {
             StepForward();
         } else if (key == ',') {
             StepBack();
+        } else if (key == 'm' || key == 'M') {
+            SetSoundEnabled(!Sound.Enabled());
         }
     };
 }
@@ -293,8 +297,17 @@ TTickEvents TSimulationForm::MoveOneTick() {
     return events;
 }
 
+void TSimulationForm::SetSoundEnabled(bool enabled) {
+    Sound.SetEnabled(enabled);
+    RunAnnouncement.Announce(SoundAnnouncement(enabled));
+}
+
 void TSimulationForm::FlugTimerTimer() {
     const TTickEvents events = MoveOneTick();
+    // Heard at once, in the tick it happens in (a step back's replay is silent).
+    if (Sound.Enabled() && lastEvent_ && lastEvent_->tick == ticks_) {
+        Sound.Play(EventSound(*lastEvent_, SimulationImage.Width()));
+    }
     // The record has each tick once, in order: one run over again after a step back is
     // the same tick, bit for bit.
     if (ticks_ > recordedTicks_) {

@@ -18,6 +18,7 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/sound.h"
 #include "platform/spin_edit.h"
 #include "platform/timer.h"
 #include "window/scene.h"
@@ -77,6 +78,9 @@ public:
     /// Tells a screen reader that a run began, paused or went on.
     TAnnouncement RunAnnouncement{this};
 
+    /// The events heard: each wall bounce and the collision, off until switched on.
+    TSound Sound;
+
     /// Called once Start has set the balls and drawn them: a run begins (its record, when
     /// the program keeps one).
     TNotifyEvent OnRunStarted;
@@ -120,6 +124,8 @@ public:
     /// While paused: one tick back, exactly, by replaying the run from its Start onto a
     /// reset field; never before the Start. The record is left as it is.
     void StepBack();
+    /// Switches the events' sound on or off; a screen reader hears which.
+    void SetSoundEnabled(bool enabled);
     /// The ticks since the run's Start that the field shows now.
     std::uint64_t Tick() const { return ticks_; }
     /// Grows the field's bitmap to the resized control, the discs kept whole on it; it

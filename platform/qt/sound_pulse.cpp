@@ -1,0 +1,14 @@
+// The desktop sound server, through the PulseAudio client API (PulseAudio and PipeWire
+// both serve it). To be built: until then the output is silent.
+#include "platform/sound.h"
+
+struct TSound::Impl {};
+
+TSound::TSound() = default;
+TSound::~TSound() = default;
+
+void TSound::SetEnabled(bool enabled) { enabled_ = enabled; }
+
+bool TSound::Enabled() const { return enabled_; }
+
+void TSound::Play(const TSoundClip&) {}
