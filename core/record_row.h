@@ -4,7 +4,7 @@
 // point, English names) and the German one (semicolons, a decimal comma, German names, after
 // a byte-order mark), each as a spreadsheet of that language reads a CSV file by default.
 // Plain C++: the desktop program writes the rows to a file, and the page can make the same
-// rows for a download.
+// rows for a download. The numbers in them are written by number_text.h.
 
 #include <cstdint>
 #include <optional>
@@ -98,17 +98,3 @@ private:
     TFloatColumn floats_[10];  // x, y, vx, vy, r of each ball
     TTotalColumn totals_[11];  // mass, px, py, energy of each ball, then the totals
 };
-
-/// Appends the shortest decimal that reads back as `value`, in positional form with a decimal
-/// point and never an exponent (what std::to_chars writes for a float in chars_format::fixed:
-/// "-0.00000029973523"; a float too large for a fraction, its integer, "30000001024"). Finite
-/// values only.
-void AppendShortestFloat(std::string& out, float value);
-
-/// Appends `value` rounded to nine significant digits, half to even, in positional form with
-/// a decimal point: trailing zeros after the point dropped, no exponent ("0.00001",
-/// "1234567900"). Finite values only.
-void AppendNineDigits(std::string& out, long double value);
-
-/// Appends the time of a tick in seconds, tick × 0.05, exactly: "0", "0.05", "0.1", ...
-void AppendTickTime(std::string& out, std::uint64_t tick);

@@ -39,6 +39,8 @@ build_packages=(
     # the arm64 plugins the tests load under qemu (xcb, offscreen, Wayland) and the icon engine
     qt6-qpa-plugins:arm64 qt6-wayland:arm64 libqt6svg6:arm64 fonts-dejavu-core
     cmake make ninja-build googletest
+    # {fmt}'s headers, which the arm64 tree compiles in (header-only)
+    libfmt-dev
     # the translations: lrelease builds them in, Qt's own German texts for the tests
     qt6-l10n-tools qt6-translations-l10n
     # the package: dpkg-shlibdeps and the PNG icons rendered from the SVG

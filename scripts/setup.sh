@@ -20,6 +20,9 @@ run_packages=(
     # the translations: lrelease compiles them (lupdate, beside it, finds the texts), and Qt's
     # own texts in German; Qt6LinguistTools (qt6-tools-dev) would cost 16 packages more
     qt6-l10n-tools qt6-translations-l10n
+    # {fmt}, which writes the record's numbers: its headers serve every target (compiled in,
+    # header-only, where the tree is cross-built), its shared library the native program
+    libfmt-dev
 )
 
 # Making the package and checking it as Debian's tools do: dpkg-shlibdeps (dpkg-dev, with
