@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/display.h"
+#include "platform/desktop/display.h"
 #include "platform/qt/event_watcher.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_string.h"

@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/console.h"
+#include "platform/desktop/console.h"
 #include "platform/echo_text.h"
 #include "platform/qt/qt_string.h"
 #include "platform/qt/qt_translation.h"
