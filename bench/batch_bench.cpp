@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 #include "window/batch_run.h"
 #include "window/program_options.h"
 

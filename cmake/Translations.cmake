@@ -33,8 +33,11 @@ function(simulationsfeld_add_translations target)
         FILES ${qm_files}
         OUTPUT_TARGETS resource_targets)
     # A static library's resources are an object library of their own, linked into every
-    # program that links the library.
+    # program that links the library. It would give them Qt's headers as well: they get Qt's
+    # library alone, so that the library's users see no more of Qt than before.
     foreach(resource_target ${resource_targets})
         simulationsfeld_warnings(${resource_target})
+        set_property(TARGET ${resource_target} PROPERTY INTERFACE_LINK_LIBRARIES
+                     $<LINK_ONLY:Qt6::Core>)
     endforeach()
 endfunction()

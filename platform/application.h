@@ -13,6 +13,10 @@
 
 class TForm;
 
+namespace platform_backend {
+struct ApplicationPart;  // the backend's application
+}
+
 /// Called with an exception that escaped an event handler, in place of the error box.
 using TExceptionEvent = std::function<void(const std::exception_ptr& error)>;
 
@@ -89,15 +93,13 @@ public:
     TExceptionEvent OnException;
 
 private:
-    struct Impl;
-
     void AddForm(std::unique_ptr<TControl> form, TForm* asForm);
     /// The backend's part of CallHandler, after the handler.
     void HandlerDone() noexcept;
     /// Destroys the forms, the last created first.
     void DestroyForms();
 
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<platform_backend::ApplicationPart> part_;
     std::vector<std::unique_ptr<TControl>> forms_;
     TForm* mainForm_ = nullptr;
     TControl* mainControl_ = nullptr;  // the main form, as a control

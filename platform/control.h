@@ -9,9 +9,16 @@
 
 class TWinControl;
 
+// Each class of the API keeps its backend's state in a part: a struct of platform_backend,
+// declared with the class and defined by each backend in its own folder, held in a private
+// member. The backend reaches what the classes keep private (the parts, and what its widgets
+// or elements call back on) through Access, a friend of each such class that each backend
+// defines in its folder too; nothing else can.
 namespace platform_backend {
-// The backend's side of a control: its widget on the desktop, its element in the page. Each
-// backend declares it in its own folder (platform/qt/control_part.h, platform/web/...).
+struct Access;
+// The backend's side of a control: its widget on the desktop, its element in the page
+// (platform/qt/control_part.h, platform/web/control_part.h), of which each kind of control
+// may have a part of its own.
 struct ControlPart;
 struct ControlPartDeleter {
     void operator()(ControlPart* part) const;
@@ -75,9 +82,6 @@ public:
     /// The parent control, nullptr for a form.
     TWinControl* Parent() const { return parent_; }
 
-    /// The backend's side of the control, for the backend itself.
-    platform_backend::ControlPart& Part() const { return *part_; }
-
 protected:
     /// Takes ownership of `part`, which the backend has made inside the parent's (or as a
     /// window of its own when `parent` is nullptr).
@@ -89,6 +93,7 @@ protected:
 
 private:
     friend class TWinControl;
+    friend struct platform_backend::Access;
     /// Moves and sizes the widget or element, without realigning anything.
     void Place(int left, int top, int width, int height);
 

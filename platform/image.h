@@ -35,9 +35,6 @@ public:
     /// Run after the control's size has changed, the window being resized included.
     TNotifyEvent OnResize;
 
-    /// The backend's side of the image: its part of the control.
-    struct Impl;
-
 private:
     /// Gives the backend's bitmap the size (already within MaxBitmapSize), making it white
     /// at first; returns what the canvas draws on.

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace platform_backend {
+struct SoundPart;  // the backend's output
+}  // namespace platform_backend
+
 /// A short sound the program made itself: stereo frames at TSound::kSampleRate, each a left
 /// and then a right sample from -1 to 1.
 struct TSoundClip {
@@ -39,7 +43,6 @@ public:
     std::function<void(const std::string& reason)> OnUnavailable;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<platform_backend::SoundPart> part_;
     bool enabled_ = false;
 };

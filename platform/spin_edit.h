@@ -44,11 +44,8 @@ public:
     /// holds none.
     static std::optional<int> ParseInteger(std::string_view text);
 
-    /// The backend's side of the spin edit.
-    struct Impl;
-
 private:
-    friend struct Impl;
+    friend struct platform_backend::Access;  // the widget's or the element's events
 
     void StepBy(int steps);  // the arrows, Up and Down
     void ClampText();        // on losing the focus

@@ -6,6 +6,11 @@
 
 class TControl;
 
+namespace platform_backend {
+struct Access;
+struct TimerPart;  // the backend's timer
+}  // namespace platform_backend
+
 /// A precise timer that runs OnTimer every Interval milliseconds while it is enabled. It
 /// starts disabled, with an interval of 1000 ms.
 class TTimer {
@@ -29,13 +34,10 @@ public:
     /// Run on each timer event.
     TNotifyEvent OnTimer;
 
-    /// The backend's side of the timer, for the backend itself.
-    struct Impl;
-    Impl& Part() const { return *impl_; }
-
 private:
+    friend struct platform_backend::Access;
     void Start();
     void Stop();
 
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<platform_backend::TimerPart> part_;
 };

@@ -9,7 +9,7 @@
 #include "core/collision.h"
 #include "core/fp_error.h"
 #include "platform/application.h"
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 #include "window/field_drawing.h"
 #include "window/field_picture.h"
 #include "window/program_options.h"

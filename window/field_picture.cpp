@@ -13,7 +13,7 @@
 
 #include "core/ball.h"
 #include "platform/application.h"
-#include "platform/console.h"
+#include "platform/desktop/console.h"
 #include "platform/echo_text.h"
 #include "platform/image.h"
 #include "platform/translation.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/command_line.h"
-#include "platform/display.h"
-#include "platform/resource_limits.h"
-#include "platform/scale_factor.h"
+#include "platform/desktop/command_line.h"
+#include "platform/desktop/display.h"
+#include "platform/desktop/resource_limits.h"
+#include "platform/desktop/scale_factor.h"
 #include "platform/translation.h"
 #include "window/batch_run.h"
 #include "window/field_picture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 #include "platform/echo_text.h"
 #include "platform/spin_edit.h"
 #include "platform/translation.h"

@@ -9,7 +9,7 @@
 
 #include "core/ball.h"
 #include "platform/application.h"
-#include "platform/console.h"
+#include "platform/desktop/console.h"
 #include "platform/echo_text.h"
 #include "platform/timer.h"
 #include "platform/translation.h"

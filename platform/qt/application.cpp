@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/display.h"
+#include "platform/desktop/display.h"
 #include "platform/qt/event_watcher.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_string.h"
@@ -21,7 +21,7 @@
 #include "platform/qt/screen_hold.h"
 #include "platform/qt/widget.h"
 
-struct TApplication::Impl {
+struct platform_backend::ApplicationPart {
     std::unique_ptr<QApplication> qtApplication;
     bool showingError = false;
     std::optional<TAskedGeometry> askedGeometry;  // -geometry, for the main form
@@ -75,10 +75,10 @@ QApplication* leftQtApplication = nullptr;
 
 }  // namespace
 
-TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
+TApplication::TApplication() : part_(std::make_unique<platform_backend::ApplicationPart>()) {}
 
 TApplication::~TApplication() {
-    if (impl_->qtApplication == nullptr && forms_.empty()) {
+    if (part_->qtApplication == nullptr && forms_.empty()) {
         return;  // the way out through Finalize
     }
     // The program is ending through exit() without Finalize: Qt's X11 plugin calls it from
@@ -90,50 +90,50 @@ TApplication::~TApplication() {
     // the Qt application are left to the end of the process, untouched, as a program that
     // keeps them on main's stack leaves them; that is the way out Qt's exit() is made for.
     leftForms = new std::vector<std::unique_ptr<TControl>>(std::move(forms_));
-    leftQtApplication = impl_->qtApplication.release();
+    leftQtApplication = part_->qtApplication.release();
     mainForm_ = nullptr;
     mainControl_ = nullptr;
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-    if (impl_->qtApplication == nullptr) {
+    if (part_->qtApplication == nullptr) {
         KeepBrokenConnectionsFromKilling();
         // A platform plugin that cannot start (no display, a server that refuses the
         // connection) ends Qt's start in a fatal message, which Qt follows with an abort and a
         // core dump: the program ends with one line and status 1 instead, as it does when
         // the display goes away later.
         platform_detail::InstallQtMessageRules(argc > 0 ? argv[0] : nullptr);
-        impl_->askedGeometry = platform_detail::TakeGeometryArguments(argc, argv);
-        impl_->qtApplication = std::make_unique<GuardedApplication>(argc, argv);
+        part_->askedGeometry = platform_detail::TakeGeometryArguments(argc, argv);
+        part_->qtApplication = std::make_unique<GuardedApplication>(argc, argv);
         platform_detail::EndQtStart();
         platform_detail::InstallQtTranslations();  // the error box's buttons, for one
     }
 }
 
 void TApplication::Run() {
-    if (mainControl_ == nullptr || impl_->qtApplication == nullptr) {
+    if (mainControl_ == nullptr || part_->qtApplication == nullptr) {
         return;
     }
     QWidget* window = platform_qt::Widget(*mainControl_);
     // Closing the main form ends the message loop, whatever other windows (an error box)
     // are still open. The watcher goes with the window.
     new platform_detail::EventWatcher(window, QEvent::Close, [] { QCoreApplication::quit(); });
-    platform_detail::ShowHeldToScreen(*window, impl_->askedGeometry);
+    platform_detail::ShowHeldToScreen(*window, part_->askedGeometry);
     QApplication::exec();
 }
 
 void TApplication::HandlerDone() noexcept {}
 
 void TApplication::Post(TNotifyEvent handler) {
-    if (impl_->qtApplication == nullptr) {
+    if (part_->qtApplication == nullptr) {
         return;
     }
-    QTimer::singleShot(0, impl_->qtApplication.get(),
+    QTimer::singleShot(0, part_->qtApplication.get(),
                        [this, handler = std::move(handler)] { CallHandler(handler); });
 }
 
 void TApplication::SetIcon(std::string_view themeName, std::string_view fallback) {
-    if (impl_->qtApplication == nullptr) {
+    if (part_->qtApplication == nullptr) {
         return;
     }
     // The theme's icon, when the program is installed where the desktop finds it, matches
@@ -158,7 +158,7 @@ void TApplication::SetDesktopFileName(std::string_view name) {
 
 void TApplication::Finalize() {
     DestroyForms();
-    impl_->qtApplication.reset();
+    part_->qtApplication.reset();
 }
 
 std::string TApplication::Title() const {
@@ -166,7 +166,7 @@ std::string TApplication::Title() const {
 }
 
 void TApplication::ShowException(const std::exception_ptr& error) {
-    if (impl_->showingError || impl_->qtApplication == nullptr) {
+    if (part_->showingError || part_->qtApplication == nullptr) {
         return;
     }
     // Reset on every way out of the box, an exception from Qt's allocation included.
@@ -174,7 +174,7 @@ void TApplication::ShowException(const std::exception_ptr& error) {
         bool& flag;
         explicit ShowingError(bool& f) : flag(f) { flag = true; }
         ~ShowingError() { flag = false; }
-    } showing(impl_->showingError);
+    } showing(part_->showingError);
     QWidget* parent = QApplication::activeWindow();
     if (parent == nullptr && mainControl_ != nullptr) {
         parent = platform_qt::Widget(*mainControl_);

@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/console.h"
+#include "platform/desktop/console.h"
 #include "platform/echo_text.h"
 #include "platform/qt/qt_string.h"
 #include "platform/qt/qt_translation.h"
@@ -195,7 +195,7 @@ std::string ParseErrorMessage(const QCommandLineParser& parser) {
 
 }  // namespace
 
-struct TCommandLine::Impl {
+struct platform_backend::CommandLinePart {
     // Qt's own texts in the program's language, until Parse ends: made first.
     std::unique_ptr<platform_detail::TQtTranslationScope> qtTexts =
         std::make_unique<platform_detail::TQtTranslationScope>();
@@ -204,22 +204,22 @@ struct TCommandLine::Impl {
 
 TCommandLine::TCommandLine(std::string_view name, std::string_view version,
                            std::string_view description)
-    : name_(name), version_(version), impl_(std::make_unique<Impl>()) {
-    impl_->parser.setApplicationDescription(ToQString(description));
+    : name_(name), version_(version), part_(std::make_unique<platform_backend::CommandLinePart>()) {
+    part_->parser.setApplicationDescription(ToQString(description));
     // Qt's options are single words after one dash (-platform, not -p -l -a ...).
-    impl_->parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    impl_->parser.addHelpOption();
-    impl_->parser.addOption(QCommandLineOption(
+    part_->parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    part_->parser.addHelpOption();
+    part_->parser.addOption(QCommandLineOption(
         {"v", "version"}, QCoreApplication::translate("QCommandLineParser", kVersionHelp)));
     for (const char* option : kQtOptionsWithValue) {
         QCommandLineOption qtOption(option, QString(), "value");
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
-        impl_->parser.addOption(qtOption);
+        part_->parser.addOption(qtOption);
     }
     for (const char* flag : kQtFlags) {
         QCommandLineOption qtFlag(flag);
         qtFlag.setFlags(QCommandLineOption::HiddenFromHelp);
-        impl_->parser.addOption(qtFlag);
+        part_->parser.addOption(qtFlag);
     }
 }
 
@@ -227,17 +227,17 @@ TCommandLine::~TCommandLine() = default;
 
 void TCommandLine::AddOption(std::string_view name, std::string_view valueName,
                              std::string_view description) {
-    impl_->parser.addOption(
+    part_->parser.addOption(
         QCommandLineOption(ToQString(name), ToQString(description), ToQString(valueName)));
 }
 
 void TCommandLine::AddFlag(std::string_view name, std::string_view description) {
-    impl_->parser.addOption(QCommandLineOption(ToQString(name), ToQString(description)));
+    part_->parser.addOption(QCommandLineOption(ToQString(name), ToQString(description)));
 }
 
 std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments) {
     const std::optional<int> status = ParseArguments(arguments);
-    impl_->qtTexts.reset();  // the program's application object may come now
+    part_->qtTexts.reset();  // the program's application object may come now
     return status;
 }
 
@@ -246,15 +246,15 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
     for (const std::string& argument : arguments) {
         list.append(FromArgument(argument));
     }
-    if (!impl_->parser.parse(list)) {
+    if (!part_->parser.parse(list)) {
         // Qt's own message, as QCommandLineParser::process prints it, but with the status of
         // a usage error.
-        return UsageError(ParseErrorMessage(impl_->parser));
+        return UsageError(ParseErrorMessage(part_->parser));
     }
-    if (impl_->parser.isSet("help") || impl_->parser.isSet("help-all")) {
+    if (part_->parser.isSet("help") || part_->parser.isSet("help-all")) {
         ConnectConsole();
         std::fputs(HelpText().c_str(), stdout);
-        if (impl_->parser.isSet("help-all")) {
+        if (part_->parser.isSet("help-all")) {
             // Lines of at most 79 columns, each indented by two. Appended piece by piece:
             // g++ 12 at -O3 warns falsely (-Wrestrict) about short strings built with +.
             std::string text = "\n";
@@ -286,17 +286,17 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
         }
         return Written();
     }
-    if (impl_->parser.isSet("version")) {
+    if (part_->parser.isSet("version")) {
         ConnectConsole();
         std::printf("%s %s\n", name_.c_str(), version_.c_str());
         return Written();
     }
-    if (const QStringList rest = impl_->parser.positionalArguments(); !rest.isEmpty()) {
+    if (const QStringList rest = part_->parser.positionalArguments(); !rest.isEmpty()) {
         return UsageError(Substitute(Translate("CommandLine", "Unexpected argument '%1'."),
                                      {EchoText(ToBytes(rest.first()))}));
     }
     for (const char* option : kQtFileOptions) {
-        for (const QString& path : impl_->parser.values(option)) {
+        for (const QString& path : part_->parser.values(option)) {
             if (const auto problem = QtFileProblem(option, path)) {
                 return UsageError(*problem);
             }
@@ -306,15 +306,15 @@ std::optional<int> TCommandLine::ParseArguments(const std::vector<std::string>& 
 }
 
 bool TCommandLine::IsSet(std::string_view name) const {
-    return impl_->parser.isSet(ToQString(name));
+    return part_->parser.isSet(ToQString(name));
 }
 
 std::size_t TCommandLine::Count(std::string_view name) const {
-    return static_cast<std::size_t>(impl_->parser.values(ToQString(name)).size());
+    return static_cast<std::size_t>(part_->parser.values(ToQString(name)).size());
 }
 
 std::string TCommandLine::Value(std::string_view name) const {
-    return ToBytes(impl_->parser.value(ToQString(name)));
+    return ToBytes(part_->parser.value(ToQString(name)));
 }
 
 int TCommandLine::Report(std::string_view message, int status) const {
@@ -344,7 +344,7 @@ int TCommandLine::Written() const {
 std::string TCommandLine::HelpText() const {
     const platform_detail::TQtTranslationScope qtTexts;  // "Usage:", "Options:"
     // Without an application object Qt cannot name the executable in the usage line.
-    QString text = impl_->parser.helpText();
+    QString text = part_->parser.helpText();
     text.replace("<executable_name>", QString::fromStdString(name_));
     return text.toStdString();
 }

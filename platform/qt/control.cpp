@@ -64,7 +64,7 @@ void ControlPartDeleter::operator()(ControlPart* part) const {
 }  // namespace platform_backend
 
 QWidget* platform_qt::Widget(const TControl& control) {
-    return control.Part().widget;
+    return platform_backend::Part(control).widget;
 }
 
 void TControl::Place(int left, int top, int width, int height) {
@@ -134,10 +134,10 @@ TWinControl::TWinControl(TWinControl* parent, platform_backend::ControlPartPtr p
     QWidget* widget = platform_qt::Widget(*this);
     // Realigns the children whenever Qt resizes the container, the user resizing the window
     // included.
-    Part().watchers.push_back(
+    part_->watchers.push_back(
         new platform_detail::EventWatcher(widget, QEvent::Resize, [this] { AlignControls(); }));
     // Qt delivers the focus-in event before it tells a screen reader of the focus.
-    Part().watchers.push_back(new platform_detail::EventWatcher(widget, QEvent::FocusIn, [this] {
+    part_->watchers.push_back(new platform_detail::EventWatcher(widget, QEvent::FocusIn, [this] {
         if (OnEnter) {
             RunHandler(OnEnter);
         }

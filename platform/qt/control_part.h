@@ -1,9 +1,12 @@
 #pragma once
-// The desktop backend's side of a control: its Qt widget.
+// The desktop backend's side of a control, its Qt widget, and its way to what the API's classes
+// keep private.
 
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/spin_edit.h"
+#include "platform/timer.h"
 
 class QWidget;
 
@@ -25,6 +28,22 @@ struct ControlPart {
     /// Owned by the widget; removed before the widget goes.
     std::vector<platform_detail::EventWatcher*> watchers;
 };
+
+/// What the backend reaches of what the API's classes keep private.
+struct Access {
+    static ControlPart& Part(const TControl& control) { return *control.part_; }
+    static TimerPart& Part(const TTimer& timer) { return *timer.part_; }
+    /// The spin edit's arrows, its Up and Down keys, and its leaving.
+    static void StepBy(TSpinEdit& spinEdit, int steps) { spinEdit.StepBy(steps); }
+    static void ClampText(TSpinEdit& spinEdit) { spinEdit.ClampText(); }
+};
+
+/// The part of `control`, as the part its kind of control has (`Kind`, which its
+/// constructor made).
+template <typename Kind = ControlPart>
+Kind& Part(const TControl& control) {
+    return static_cast<Kind&>(Access::Part(control));
+}
 
 }  // namespace platform_backend
 

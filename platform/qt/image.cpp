@@ -23,23 +23,21 @@
 #include "platform/qt/widget.h"
 #include "platform/raster.h"
 
-struct TImage::Impl final : platform_backend::ControlPart {
+using platform_backend::Part;
+
+namespace {
+
+struct ImagePart final : platform_backend::ControlPart {
     using ControlPart::ControlPart;
 
     std::unique_ptr<QImage> bitmap;  // nullptr until the first SetBitmapSize
     std::unique_ptr<platform_qt::BitmapSurface> surface;
 };
 
-namespace {
-
-TImage::Impl& ImplOf(const TImage& image) {
-    return static_cast<TImage::Impl&>(image.Part());
-}
-
 }  // namespace
 
 const QImage* platform_qt::Bitmap(const TImage& image) {
-    return ImplOf(image).bitmap.get();
+    return Part<ImagePart>(image).bitmap.get();
 }
 
 namespace platform_detail {
@@ -113,10 +111,11 @@ private:
 
 TImage::TImage(TWinControl* parent)
     : TControl(parent, platform_backend::ControlPartPtr(
-                           new Impl(new ImageWidget(*this, platform_qt::Widget(*parent))))) {
+                           new ImagePart(new ImageWidget(*this, platform_qt::Widget(*parent))))) {
     SetAccessibleRole(TAccessibleRole::Image);
-    Part().watchers.push_back(new platform_detail::EventWatcher(Part().widget, QEvent::Resize,
-                                                                [this] { RunHandler(OnResize); }));
+    platform_backend::ControlPart& part = Part(*this);
+    part.watchers.push_back(new platform_detail::EventWatcher(part.widget, QEvent::Resize,
+                                                              [this] { RunHandler(OnResize); }));
 }
 
 TImage::~TImage() = default;
@@ -136,7 +135,7 @@ std::pair<int, int> TImage::MaxBitmapSize() {
 }
 
 TCanvasSurface& TImage::ResizeBitmap(int width, int height) {
-    Impl& impl = ImplOf(*this);
+    ImagePart& impl = Part<ImagePart>(*this);
     QImage resized(width, height, QImage::Format_RGB32);
     resized.fill(Qt::white);
     if (impl.bitmap != nullptr) {

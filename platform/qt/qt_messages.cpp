@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/start_failure.h"
 #include "platform/echo_text.h"
 #include "platform/qt/qt_string.h"
-#include "platform/start_failure.h"
 
 namespace platform_detail {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/window_area.h"
+#include "platform/desktop/window_area.h"
 
 class QWidget;
 

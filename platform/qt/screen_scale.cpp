@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/scale_factor.h"
+#include "platform/desktop/scale_factor.h"
 
 double ScreenScaleFactor() {
     if (QGuiApplication::instance() == nullptr) {

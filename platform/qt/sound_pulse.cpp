@@ -2,7 +2,7 @@
 // both serve it). To be built: until then the output is silent.
 #include "platform/sound.h"
 
-struct TSound::Impl {};
+struct platform_backend::SoundPart {};
 
 TSound::TSound() = default;
 TSound::~TSound() = default;

@@ -24,12 +24,6 @@
 #include "platform/qt/qt_string.h"
 #include "platform/qt/widget.h"
 
-// What the box and its accessible interface ask of the spin edit.
-struct TSpinEdit::Impl {
-    static void StepBy(TSpinEdit& spinEdit, int steps) { spinEdit.StepBy(steps); }
-    static void ClampText(TSpinEdit& spinEdit) { spinEdit.ClampText(); }
-};
-
 namespace {
 
 // QSpinBox refuses keystrokes that leave its range and keeps its value clamped; this
@@ -51,7 +45,7 @@ public:
         return QValidator::Acceptable;
     }
 
-    void stepBy(int steps) override { TSpinEdit::Impl::StepBy(owner_, steps); }
+    void stepBy(int steps) override { platform_backend::Access::StepBy(owner_, steps); }
 
     // Whether a screen reader is to hear of the line edit's selection and caret now: while
     // the box has the focus, but not while the focus arrives or goes. The selection made as
@@ -85,7 +79,7 @@ protected:
         focusChanging_ = true;
         QAbstractSpinBox::focusOutEvent(event);
         focusChanging_ = false;
-        TSpinEdit::Impl::ClampText(owner_);
+        platform_backend::Access::ClampText(owner_);
     }
 
     void keyPressEvent(QKeyEvent* event) override {

@@ -4,20 +4,21 @@
 #include <QWidget>
 
 #include "platform/control.h"
+#include "platform/qt/control_part.h"
 #include "platform/qt/widget.h"
 
-struct TTimer::Impl {
+struct platform_backend::TimerPart {
     QTimer* timer;
 };
 
 QTimer* platform_qt::Timer(const TTimer& timer) {
-    return timer.Part().timer;
+    return platform_backend::Access::Part(timer).timer;
 }
 
 TTimer::TTimer(TControl* owner)
-    : impl_(std::make_unique<Impl>(
-          Impl{new QTimer(owner != nullptr ? platform_qt::Widget(*owner) : nullptr)})) {
-    QTimer* timer = impl_->timer;
+    : part_(std::make_unique<platform_backend::TimerPart>(platform_backend::TimerPart{
+          new QTimer(owner != nullptr ? platform_qt::Widget(*owner) : nullptr)})) {
+    QTimer* timer = part_->timer;
     // A coarse timer may be 5% late on every event; 50 ms must mean 50 ms.
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(1000);
@@ -27,25 +28,25 @@ TTimer::TTimer(TControl* owner)
 // The owner's widget would delete the timer too, but the owner's controls, this one
 // included, go before the owner.
 TTimer::~TTimer() {
-    delete impl_->timer;
+    delete part_->timer;
 }
 
 void TTimer::Start() {
-    impl_->timer->start();
+    part_->timer->start();
 }
 
 void TTimer::Stop() {
-    impl_->timer->stop();
+    part_->timer->stop();
 }
 
 bool TTimer::Enabled() const {
-    return impl_->timer->isActive();
+    return part_->timer->isActive();
 }
 
 void TTimer::SetInterval(int milliseconds) {
-    impl_->timer->setInterval(milliseconds);
+    part_->timer->setInterval(milliseconds);
 }
 
 int TTimer::Interval() const {
-    return impl_->timer->interval();
+    return part_->timer->interval();
 }

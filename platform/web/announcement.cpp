@@ -7,7 +7,7 @@
 // the last one, out of sight.
 TAnnouncement::TAnnouncement(TWinControl* parent)
     : TControl(parent, platform_web::PartOf(*this, parent, "span")) {
-    sf_style(Part().element, "display", "none");
+    sf_style(platform_web::ElementOf(*this), "display", "none");
 }
 
 void TAnnouncement::Announce(std::string_view message) {

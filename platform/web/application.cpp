@@ -8,7 +8,7 @@
 #include "platform/web/page_text.h"
 
 // The page's own event loop runs the handlers: the application keeps only what is posted.
-struct TApplication::Impl {};
+struct platform_backend::ApplicationPart {};
 
 namespace {
 
@@ -35,7 +35,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_error_closed() {
     showingError = false;
 }
 
-TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
+TApplication::TApplication() : part_(std::make_unique<platform_backend::ApplicationPart>()) {}
 
 TApplication::~TApplication() = default;
 

@@ -25,7 +25,7 @@ struct CaptionPart : platform_backend::ControlPart {
 };
 
 inline CaptionPart& CaptionOf(const TControl& control) {
-    return static_cast<CaptionPart&>(control.Part());
+    return platform_backend::Part<CaptionPart>(control);
 }
 
 }  // namespace platform_web

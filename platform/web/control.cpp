@@ -10,6 +10,7 @@
 #include "platform/web/dom.h"
 
 using platform_backend::ControlPart;
+using platform_backend::Part;
 using platform_detail::Px;
 
 namespace {
@@ -49,7 +50,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_enter(int element) {
 namespace platform_backend {
 
 ControlPart::ControlPart(TControl& control, TWinControl* parent, const char* tag)
-    : owner(control), element(sf_create(tag, parent != nullptr ? parent->Part().element : -1)) {
+    : owner(control), element(sf_create(tag, parent != nullptr ? Part(*parent).element : -1)) {
     sf_attr(element, "id", DomId(element).c_str());
     Parts()[element] = this;
 }
@@ -170,15 +171,15 @@ TWinControl::TWinControl(TWinControl* parent, platform_backend::ControlPartPtr p
     : TControl(parent, std::move(part)) {}
 
 void TWinControl::SetFocus() {
-    sf_focus(Part().FocusElement());
+    sf_focus(part_->FocusElement());
 }
 
 bool TWinControl::Focused() const {
-    return sf_focused(Part().FocusElement()) != 0;
+    return sf_focused(part_->FocusElement()) != 0;
 }
 
 bool TWinControl::TabStop() const {
-    return Part().TabStop();
+    return part_->TabStop();
 }
 
 TWinControl* TWinControl::FirstTabStop() {
@@ -199,7 +200,7 @@ void TWinControl::UpdateTabOrder() {
         if (auto* win = dynamic_cast<TWinControl*>(control)) {
             order.emplace_back(win->TabOrder(), 1, i, control);
             win->UpdateTabOrder();
-        } else if (TWinControl* labelled = control->Part().Labels();
+        } else if (TWinControl* labelled = Part(*control).Labels();
                    labelled != nullptr && labelled->Parent() == this) {
             order.emplace_back(labelled->TabOrder(), 0, i, control);
         } else {
@@ -212,7 +213,7 @@ void TWinControl::UpdateTabOrder() {
     });
     std::vector<int> elements;
     for (const auto& entry : order) {
-        elements.push_back(std::get<3>(entry)->Part().element);
+        elements.push_back(Part(*std::get<3>(entry)).element);
     }
-    sf_order(Part().element, elements.data(), static_cast<int>(elements.size()));
+    sf_order(part_->element, elements.data(), static_cast<int>(elements.size()));
 }

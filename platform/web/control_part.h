@@ -1,10 +1,13 @@
 #pragma once
-// The browser backend's side of a control: its element in the page, and the events it takes.
+// The browser backend's side of a control, its element in the page and the events it takes,
+// and its way to what the API's classes keep private.
 
 #include <string>
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/spin_edit.h"
+#include "platform/timer.h"
 
 namespace platform_backend {
 
@@ -41,6 +44,22 @@ struct ControlPart {
     std::vector<int> parts;
 };
 
+/// What the backend reaches of what the API's classes keep private.
+struct Access {
+    static ControlPart& Part(const TControl& control) { return *control.part_; }
+    static TimerPart& Part(const TTimer& timer) { return *timer.part_; }
+    /// The spin edit's arrows, its Up and Down keys, and its leaving.
+    static void StepBy(TSpinEdit& spinEdit, int steps) { spinEdit.StepBy(steps); }
+    static void ClampText(TSpinEdit& spinEdit) { spinEdit.ClampText(); }
+};
+
+/// The part of `control`, as the part its kind of control has (`Kind`, which its
+/// constructor made).
+template <typename Kind = ControlPart>
+Kind& Part(const TControl& control) {
+    return static_cast<Kind&>(Access::Part(control));
+}
+
 }  // namespace platform_backend
 
 namespace platform_web {
@@ -54,7 +73,7 @@ inline platform_backend::ControlPartPtr PartOf(TControl& control, TWinControl* p
 
 /// The element of a control.
 inline int ElementOf(const TControl& control) {
-    return control.Part().element;
+    return platform_backend::Part(control).element;
 }
 
 /// Shows a form, the focus on its first tab stop; the form's caption. For the application,

@@ -21,7 +21,7 @@ struct FormPart final : platform_backend::ControlPart {
 };
 
 FormPart& FormPartOf(const TControl& form) {
-    return static_cast<FormPart&>(form.Part());
+    return platform_backend::Part<FormPart>(form);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sf_key(int element, int code) {
 }
 
 void platform_web::ShowForm(const TControl& form) {
-    const int element = form.Part().element;
+    const int element = platform_web::ElementOf(form);
     sf_style(element, "visibility", "visible");
     // Only a visible element takes the focus.
     sf_focus_first(element);
@@ -60,12 +60,12 @@ std::string platform_web::FormCaption(const TControl& form) {
 
 TForm::TForm() : TWinControl(nullptr, platform_backend::ControlPartPtr(new FormPart(*this))) {
     SetAccessibleRole(TAccessibleRole::Window);
-    Forms()[Part().element] = this;
-    sf_listen_keys(Part().element);
+    Forms()[platform_web::ElementOf(*this)] = this;
+    sf_listen_keys(platform_web::ElementOf(*this));
 }
 
 TForm::~TForm() {
-    Forms().erase(Part().element);
+    Forms().erase(platform_web::ElementOf(*this));
 }
 
 void TForm::SetCaption(std::string_view caption) {
@@ -86,14 +86,14 @@ void TForm::SetColor(TColor color) {
                       (color >> 16) & 0xFFu);
         return std::string(hex);
     }();
-    sf_style(Part().element, "background-color", css.c_str());
+    sf_style(platform_web::ElementOf(*this), "background-color", css.c_str());
 }
 
 void TForm::SetFont(const TFont& font) {
     // A negative height is the character height in pixels, as the desktop reads it.
     const int pixels = font.Height < 0 ? -font.Height : font.Height * 4 / 3;
     const std::string css = Px(pixels) + " \"" + font.Name + "\", sans-serif";
-    sf_style(Part().element, "font", css.c_str());
+    sf_style(platform_web::ElementOf(*this), "font", css.c_str());
 }
 
 // A page has no place on the screen.

@@ -34,21 +34,20 @@ raster::TPixelRect United(const raster::TPixelRect& a, const raster::TPixelRect&
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-}  // namespace
-
 // A <canvas> and its bitmap, 0xAABBGGRR pixels (the bytes red, green, blue, alpha, as the
 // page's ImageData). The canvas holds device pixels, as many as the browser's zoom (or the
 // screen) gives the bitmap, each showing the bitmap pixel under its centre, as the desktop
 // shows it at a fractional scale factor; what changed goes to the page after each handler.
-struct TImage::Impl final : platform_backend::ControlPart, TCanvasSurface {
-    explicit Impl(TControl& image, TWinControl* parent) : ControlPart(image, parent, "canvas") {
+struct ImagePart final : platform_backend::ControlPart, TCanvasSurface {
+    explicit ImagePart(TControl& image, TWinControl* parent)
+        : ControlPart(image, parent, "canvas") {
         Images().push_back(this);
     }
-    ~Impl() override { std::erase(Images(), this); }
+    ~ImagePart() override { std::erase(Images(), this); }
 
     // The images of the page, for the copy after each handler.
-    static std::vector<Impl*>& Images() {
-        static std::vector<Impl*> images;
+    static std::vector<ImagePart*>& Images() {
+        static std::vector<ImagePart*> images;
         return images;
     }
 
@@ -89,17 +88,15 @@ struct TImage::Impl final : platform_backend::ControlPart, TCanvasSurface {
     raster::TDeviceGrid grid;
 };
 
-namespace {
-
-TImage::Impl& ImplOf(const TImage& image) {
-    return static_cast<TImage::Impl&>(image.Part());
+ImagePart& ImplOf(const TImage& image) {
+    return platform_backend::Part<ImagePart>(image);
 }
 
 }  // namespace
 
 // The browser's zoom (or the screen) changed the ratio of device to CSS pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void sf_rescale() {
-    for (TImage::Impl* image : TImage::Impl::Images()) {
+    for (ImagePart* image : ImagePart::Images()) {
         if (image->grid.ratio != sf_device_ratio()) {
             image->Rescale();
         }
@@ -108,13 +105,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_rescale() {
 }
 
 void platform_web::FlushImages() {
-    for (TImage::Impl* image : TImage::Impl::Images()) {
+    for (ImagePart* image : ImagePart::Images()) {
         image->Flush();
     }
 }
 
 TImage::TImage(TWinControl* parent)
-    : TControl(parent, platform_backend::ControlPartPtr(new Impl(*this, parent))) {
+    : TControl(parent, platform_backend::ControlPartPtr(new ImagePart(*this, parent))) {
     SetAccessibleRole(TAccessibleRole::Image);
 }
 
@@ -127,7 +124,7 @@ std::pair<int, int> TImage::MaxBitmapSize() {
 }
 
 TCanvasSurface& TImage::ResizeBitmap(int width, int height) {
-    Impl& impl = ImplOf(*this);
+    ImagePart& impl = ImplOf(*this);
     std::vector<std::uint32_t> resized(
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
     raster::CopyOverlap(impl.Pixels(), {resized.data(), width, height, width});

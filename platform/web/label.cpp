@@ -39,9 +39,9 @@ std::string TLabel::Caption() const {
 void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     if (control != nullptr) {
-        sf_attr(Part().element, "for",
-                ("c" + std::to_string(control->Part().FocusElement())).c_str());
+        sf_attr(platform_web::ElementOf(*this), "for",
+                ("c" + std::to_string(platform_backend::Part(*control).FocusElement())).c_str());
     } else {
-        sf_attr(Part().element, "for", nullptr);
+        sf_attr(platform_web::ElementOf(*this), "for", nullptr);
     }
 }

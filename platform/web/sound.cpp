@@ -1,7 +1,7 @@
 // The browser's Web Audio. To be built: until then the output is silent.
 #include "platform/sound.h"
 
-struct TSound::Impl {};
+struct platform_backend::SoundPart {};
 
 TSound::TSound() = default;
 TSound::~TSound() = default;

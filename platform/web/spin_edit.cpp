@@ -5,10 +5,12 @@
 
 using namespace platform_detail;
 
+namespace {
+
 // A text input (not a number input, which parses differently and refuses text) with its two
 // arrows, and a screen reader's spin button over it.
-struct TSpinEdit::Impl final : platform_backend::ControlPart {
-    Impl(TSpinEdit& spinEdit, TWinControl* parent)
+struct SpinEditPart final : platform_backend::ControlPart {
+    SpinEditPart(TSpinEdit& spinEdit, TWinControl* parent)
         : ControlPart(spinEdit, parent, "div"),
           owner(spinEdit),
           input(sf_create("input", element)),
@@ -57,7 +59,7 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
                 sf_select(input);  // typing replaces the value
                 break;
             case kBlur:
-                owner.ClampText();
+                platform_backend::Access::ClampText(owner);
                 break;
             case kInput:
                 Announce();
@@ -74,7 +76,7 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
     }
 
     void Step(int steps) {
-        owner.StepBy(steps);
+        platform_backend::Access::StepBy(owner, steps);
         if (sf_focused(input)) {
             sf_select(input);
         }
@@ -87,7 +89,7 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
         sf_attr(input, "aria-valuenow", std::to_string(owner.Value()).c_str());
         // The text as typed when it is no integer: what the screen reader should read back.
         const std::string text = owner.Text();
-        sf_attr(input, "aria-valuetext", ParseInteger(text) ? nullptr : text.c_str());
+        sf_attr(input, "aria-valuetext", TSpinEdit::ParseInteger(text) ? nullptr : text.c_str());
     }
 
     TSpinEdit& owner;
@@ -96,16 +98,14 @@ struct TSpinEdit::Impl final : platform_backend::ControlPart {
     int down;
 };
 
-namespace {
-
-TSpinEdit::Impl& ImplOf(const TSpinEdit& spinEdit) {
-    return static_cast<TSpinEdit::Impl&>(spinEdit.Part());
+SpinEditPart& ImplOf(const TSpinEdit& spinEdit) {
+    return platform_backend::Part<SpinEditPart>(spinEdit);
 }
 
 }  // namespace
 
 TSpinEdit::TSpinEdit(TWinControl* parent)
-    : TWinControl(parent, platform_backend::ControlPartPtr(new Impl(*this, parent))) {
+    : TWinControl(parent, platform_backend::ControlPartPtr(new SpinEditPart(*this, parent))) {
     SetValue(0);
 }
 

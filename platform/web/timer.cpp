@@ -7,7 +7,7 @@
 #include "platform/web/dom.h"
 
 // A timer of the page's setInterval, which keeps its rhythm.
-struct TTimer::Impl {
+struct platform_backend::TimerPart {
     int id;
     int interval = 1000;
     bool enabled = false;
@@ -29,42 +29,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_timer(int id) {
     }
 }
 
-TTimer::TTimer(TControl*) : impl_(std::make_unique<Impl>()) {
+TTimer::TTimer(TControl*) : part_(std::make_unique<platform_backend::TimerPart>()) {
     static int next = 0;
-    impl_->id = next++;
-    Timers()[impl_->id] = this;
+    part_->id = next++;
+    Timers()[part_->id] = this;
 }
 
 TTimer::~TTimer() {
-    sf_timer_stop(impl_->id);
-    Timers().erase(impl_->id);
+    sf_timer_stop(part_->id);
+    Timers().erase(part_->id);
 }
 
 void TTimer::Start() {
-    impl_->enabled = true;
-    sf_timer_start(impl_->id, impl_->interval);
+    part_->enabled = true;
+    sf_timer_start(part_->id, part_->interval);
 }
 
 void TTimer::Stop() {
-    impl_->enabled = false;
-    sf_timer_stop(impl_->id);
+    part_->enabled = false;
+    sf_timer_stop(part_->id);
 }
 
 bool TTimer::Enabled() const {
-    return impl_->enabled;
+    return part_->enabled;
 }
 
 void TTimer::SetInterval(int milliseconds) {
-    if (milliseconds == impl_->interval) {
+    if (milliseconds == part_->interval) {
         return;
     }
-    impl_->interval = milliseconds;
-    if (impl_->enabled) {
+    part_->interval = milliseconds;
+    if (part_->enabled) {
         Stop();
         Start();
     }
 }
 
 int TTimer::Interval() const {
-    return impl_->interval;
+    return part_->interval;
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_choice.h"
+#include "platform/desktop/display_choice.h"
+#include "platform/desktop/resource_limits.h"
+#include "platform/desktop/scale_factor.h"
+#include "platform/desktop/start_failure.h"
 #include "platform/echo_text.h"
-#include "platform/resource_limits.h"
-#include "platform/scale_factor.h"
-#include "platform/start_failure.h"
 #include "platform/translation.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/button.h"
+#include "platform/desktop/window_area.h"
 #include "platform/font.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -24,7 +25,6 @@
 #include "platform/qt/screen_hold.h"
 #include "platform/qt/widget.h"
 #include "platform/spin_edit.h"
-#include "platform/window_area.h"
 #include "qt_test_support.h"
 
 namespace {

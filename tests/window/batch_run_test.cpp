@@ -17,7 +17,7 @@
 
 #include "core/ball.h"
 #include "core/collision.h"
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 #include "temp_folder.h"
 #include "window/batch_run.h"
 #include "window/field_picture.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 #include "window/program_options.h"
 #include "window_test_support.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/ball.h"
 #include "core/collision.h"
-#include "platform/command_line.h"
+#include "platform/desktop/command_line.h"
 #include "window/page_address.h"
 #include "window/program_options.h"
 #include "window/scene.h"

@@ -1,6 +1,6 @@
-#include "platform/display.h"
+#include "platform/desktop/display.h"
 
-#include "platform/display_choice.h"
+#include "platform/desktop/display_choice.h"
 #include "platform/echo_text.h"
 
 #include <fcntl.h>

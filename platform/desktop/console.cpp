@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "platform/desktop/console.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/resource_limits.h"
+#include "platform/desktop/resource_limits.h"
 
 #include <sys/resource.h>
 

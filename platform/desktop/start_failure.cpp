@@ -1,4 +1,4 @@
-#include "platform/start_failure.h"
+#include "platform/desktop/start_failure.h"
 
 #include "platform/echo_text.h"
 #include "platform/translation.h"

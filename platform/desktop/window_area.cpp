@@ -1,4 +1,4 @@
-#include "platform/window_area.h"
+#include "platform/desktop/window_area.h"
 
 #include <algorithm>
 #include <climits>

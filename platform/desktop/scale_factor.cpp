@@ -1,4 +1,4 @@
-#include "platform/scale_factor.h"
+#include "platform/desktop/scale_factor.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/resource_limits.h"
+#include "platform/desktop/resource_limits.h"
 
 // Windows sets a process no limit on its handles or its address space that a user lowers.
 TResourceLimits RaisedResourceLimits() {

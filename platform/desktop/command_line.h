@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform_backend {
+struct CommandLinePart;  // the backend's parser
+}
+
 /// The program's command line, read by Qt's conventions (QCommandLineParser) before the
 /// application object exists, so that --help, --version and a wrong option need no display.
 /// Besides the options added here it knows --help (-h), --version (-v) and, hidden from the
@@ -65,6 +69,5 @@ private:
     std::string version_;
     // The backend's parser, and its own texts in the program's language from the
     // constructor to the end of Parse.
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<platform_backend::CommandLinePart> part_;
 };
