@@ -3,7 +3,8 @@ with a null sink, whose monitor is recorded while tests/web/sound_run.js runs th
 sounds found in the recording are held against the record's event rows, each at the moment the
 page's timer ran its tick: every event heard once, no later than the bound after its tick, and
 no sound where no event is; a wall's bounce on its side of the stereo field; nothing while "m"
-has switched the sound off, and nothing at all without `sound` in the address.
+has switched the sound off (an "m" typed into a spin edit switches nothing), and nothing at all
+without `sound` in the address.
 
 usage: python3 sound.py NODE chromium|firefox   (SINGLE=file://.../simulationsfeld.html)
 """
@@ -85,7 +86,7 @@ def check_heard(engine, result, heard, events, wall):
     off = (result["offFrom"] / 1000 - wall, result["offTo"] / 1000 - wall)
     check(result["contexts"] == ["running"],
           f"{engine}: the AudioContexts after Start are {result['contexts']}, not one running")
-    check(result["announced"] == ["Sound off.", "Sound on."],
+    check(result["announced"] == ["Sound off.", "Sound on.", "Sound on."],
           f"{engine}: \"m\" announced {result['announced']}")
     on_events = [e for e in events if e["at"] < off[0]]
     off_events = [e for e in events if off[0] <= e["at"] <= off[1]]

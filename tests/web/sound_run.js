@@ -1,7 +1,7 @@
 // The page's run with its sound, in one browser engine playing to the sound server that the
 // environment names (tests/web/sound.py starts it and listens): the page opened at QUERY,
 // Start clicked (the first gesture), a run of TICKS ticks, Stop; then "m" switches the sound
-// off, a run of as many ticks more, and "m" on again. Writes OUT as JSON: each tick's time
+// off, a run of as many ticks more, and "m" on again, and an "m" typed into a spin edit. Writes OUT as JSON: each tick's time
 // (Date.now(), when the page's timer ran it), the record's text, the span the sound was off,
 // what the run announcement said after each "m", the states of the AudioContexts the page made
 // before Start and after the first run, and the console.
@@ -11,7 +11,7 @@
 
 const fs = require('fs');
 const {launch} = require('./engines.js');
-const {CLIENT, START, STOP, WEITER} = require('./page_support.js');
+const {CLIENT, START, STOP, WEITER, spinEditAt} = require('./page_support.js');
 
 const [engine, query, ticksText, out] = process.argv.slice(2);
 const ticks = Number(ticksText);
@@ -75,6 +75,11 @@ async function main() {
       await page.click(...STOP);
       result.offTo = await page.evaluate('Date.now()');
       result.announced.push(await toggle(page, 'Sound on.'));
+      // An "m" typed into a spin edit is the spin edit's.
+      await page.click(...spinEditAt(24));
+      await page.type('m');
+      await new Promise((r) => setTimeout(r, 300));
+      result.announced.push(await page.evaluate(`document.getElementById('status').textContent`));
     }
     // The last sound's tail, heard before the recording ends.
     await new Promise((r) => setTimeout(r, 500));
