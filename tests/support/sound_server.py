@@ -77,7 +77,9 @@ class SoundServer:
         self.folder.mkdir(mode=0o700, parents=True, exist_ok=True)
         os.chmod(self.folder, 0o700)
         socket = self.folder / "pulse" / "native"
-        self.env = {"PULSE_SERVER": f"unix:{socket}", "XDG_RUNTIME_DIR": str(self.folder)}
+        # The clients' cookie in the folder too: libpulse would write one into the home folder.
+        self.env = {"PULSE_SERVER": f"unix:{socket}", "XDG_RUNTIME_DIR": str(self.folder),
+                    "PULSE_COOKIE": str(self.folder / "cookie")}
         self.proc = None
 
     def __enter__(self) -> "SoundServer":
@@ -85,6 +87,7 @@ class SoundServer:
         (self.folder / "pulse").mkdir(mode=0o700, exist_ok=True)
         env = {**os.environ, **self.env, "HOME": str(self.folder)}
         env.pop("PULSE_SERVER")
+        env.pop("PULSE_COOKIE")
         self.log = open(self.folder / "pulseaudio.log", "ab")
         self.proc = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
