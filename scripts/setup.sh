@@ -61,6 +61,9 @@ test_packages=(
     g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user-static googletest
     # the browser page: built with emscripten (its node runs the core tests), run in chromium
     emscripten chromium
+    # the sounds heard: a PulseAudio server of the test's own with a null sink, its monitor
+    # recorded with parecord (pulseaudio-utils)
+    pulseaudio pulseaudio-utils
     # the locales a test makes for itself with localedef (WebKitGTK's German and English ones):
     # its sources and character maps
     locales

@@ -363,8 +363,16 @@
         <translation>Link zu dieser Szene</translation>
     </message>
     <message>
-        <source>Keys: after Stop, &quot;.&quot; steps one tick forward and &quot;,&quot; one tick back (not in a spin edit). The field&apos;s tooltip shows the numbers below.</source>
-        <translation>Tasten: nach Stop geht „.“ einen Takt vor und „,“ einen Takt zurück (nicht in einem Eingabefeld). Der Tooltip des Felds zeigt die Zahlen darunter.</translation>
+        <source>Keys: after Stop, &quot;.&quot; steps one tick forward and &quot;,&quot; one tick back; &quot;m&quot; switches the sound on and off (not in a spin edit). The field&apos;s tooltip shows the numbers below.</source>
+        <translation>Tasten: nach Stop geht „.“ einen Takt vor und „,“ einen Takt zurück; „m“ schaltet den Ton ein und aus (nicht in einem Eingabefeld). Der Tooltip des Felds zeigt die Zahlen darunter.</translation>
+    </message>
+    <message>
+        <source>this browser has no Web Audio</source>
+        <translation>dieser Browser hat kein Web Audio</translation>
+    </message>
+    <message>
+        <source>the browser&apos;s audio output did not start</source>
+        <translation>die Tonausgabe des Browsers ist nicht angelaufen</translation>
     </message>
 </context>
 <context>

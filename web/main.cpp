@@ -1,6 +1,7 @@
 // The program in the browser: the ball set (built before main, in the core), the application,
 // the window, and what the page's address asks for: a scene, and the run's record as a
 // download. main returns at once; the page's event loop runs the handlers from then on.
+#include <emscripten/console.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -111,6 +112,12 @@ int main() {
         ReadPageOptions(emscripten_run_script_string("location.search"), options);
     ApplyStartValues(*SimulationForm, options);
     SimulationForm->SetSlowMotion(options.slowMotion);
+    // Said once, in the console's one line, as the desktop says it on standard error: a screen
+    // reader hears nothing of it, and the run goes on.
+    SimulationForm->Sound.OnUnavailable = [](const std::string& reason) {
+        emscripten_console_warn(
+            Substitute(Translate("CommandLine", "cannot play sound: %1"), {reason}).c_str());
+    };
     if (options.sound) {
         SimulationForm->Sound.SetEnabled(true);  // heard from the first gesture the page sees
     }
@@ -118,8 +125,8 @@ int main() {
         options.recordForm.value_or(RecordFormForLanguage(ProgramLanguage()));
     sf_keyboard_help(Translate("Page",
                                "Keys: after Stop, \".\" steps one tick forward and \",\" one "
-                               "tick back (not in a spin edit). The field's tooltip shows the "
-                               "numbers below.")
+                               "tick back; \"m\" switches the sound on and off (not in a spin "
+                               "edit). The field's tooltip shows the numbers below.")
                          .c_str());
     SimulationForm->OnNumbers = [](const std::string& numbers) {
         sf_numbers_line(numbers.c_str());

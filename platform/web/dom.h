@@ -2,6 +2,7 @@
 // Internal to the browser's platform layer: the calls into the page (dom.js), and what it
 // calls back. Elements are handles, small integers; strings go as UTF-8.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ void sf_alert(const char* title, const char* message, const char* button);
 int sf_languages(char* buffer, int size);  // navigator.languages, joined by commas
 void sf_language(const char* language, const char* numbers);  // <html lang>, the numbers' locale
 int sf_integer(const char* digits, char* buffer, int size);   // as the numbers' locale writes it
+// The sound on (`page` called back at sf_sound_failed) or off (0): 0 when there is no Web Audio.
+int sf_sound(std::uintptr_t page, int on);
+// Plays `frames` stereo frames, left and right interleaved, at `rate` frames a second.
+void sf_sound_play(const float* samples, int frames, int rate);
 }
 
 namespace platform_detail {

@@ -243,4 +243,42 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(text, buffer, size);
     return lengthBytesUTF8(text);
   },
+  // The sound's context, made or resumed by a gesture while the sound is on (a browser starts
+  // none before one), suspended while it is off; one that cannot start is told once.
+  sf_sound__deps: ['$SF'],
+  sf_sound: function(page, on) {
+    if (!window.AudioContext) return 0;
+    SF.sound = page;
+    if (!SF.wake) {
+      SF.wake = function() {
+        var ua = navigator.userActivation;
+        if (!SF.sound || (ua && !ua.isActive)) return;
+        var failed = function() { if (SF.sound) _sf_sound_failed(SF.sound); };
+        try {
+          SF.audio = SF.audio || new AudioContext();
+          SF.audio.resume().catch(failed);
+        } catch (e) {
+          failed();
+        }
+      };
+      addEventListener('keydown', SF.wake);
+      addEventListener('click', SF.wake);
+    }
+    if (SF.audio && !page) SF.audio.suspend();
+    return 1;
+  },
+  sf_sound_play__deps: ['$SF'],
+  sf_sound_play: function(samples, frames, rate) {
+    var audio = SF.audio;
+    if (!audio || audio.state !== 'running') return;
+    var buffer = audio.createBuffer(2, frames, rate);
+    for (var c = 0; c < 2; ++c) {
+      var channel = buffer.getChannelData(c);
+      for (var i = 0; i < frames; ++i) channel[i] = HEAPF32[(samples >> 2) + 2 * i + c];
+    }
+    var source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.start();
+  },
 });

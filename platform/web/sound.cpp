@@ -1,13 +1,63 @@
-// The browser's Web Audio. To be built: until then the output is silent.
+// The browser's Web Audio (dom.js): the page's context is made, or resumed, by a user gesture
+// while the sound is on, as browsers require, and suspended while it is off. Each clip is
+// played at once as a buffer of its own, which the context mixes with what still plays.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+
 #include "platform/sound.h"
+#include "platform/translation.h"
+#include "platform/web/dom.h"
 
-struct platform_backend::SoundPart {};
+namespace {
 
-TSound::TSound() = default;
-TSound::~TSound() = default;
+// What the page calls back about: the sound, and whether it has said why it is silent.
+struct TPageSound {
+    TSound* sound = nullptr;
+    bool told = false;
 
-void TSound::SetEnabled(bool enabled) { enabled_ = enabled; }
+    void Unavailable(const std::string& reason) {
+        if (!told && sound->OnUnavailable) {
+            sound->OnUnavailable(reason);
+        }
+        told = true;
+    }
+};
 
-bool TSound::Enabled() const { return enabled_; }
+}  // namespace
 
-void TSound::Play(const TSoundClip&) {}
+struct platform_backend::SoundPart : TPageSound {};
+
+// The page's context could not start, at a gesture or after it (dom.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void sf_sound_failed(std::uintptr_t page) {
+    reinterpret_cast<TPageSound*>(page)->Unavailable(
+        Translate("Page", "the browser's audio output did not start"));
+}
+
+TSound::TSound() : part_(std::make_unique<platform_backend::SoundPart>()) {
+    part_->sound = this;
+}
+
+TSound::~TSound() {
+    if (enabled_) {
+        sf_sound(0, 0);
+    }
+}
+
+void TSound::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    TPageSound* page = part_.get();
+    if (!sf_sound(enabled ? reinterpret_cast<std::uintptr_t>(page) : 0, enabled) && enabled) {
+        page->Unavailable(Translate("Page", "this browser has no Web Audio"));
+    }
+}
+
+bool TSound::Enabled() const {
+    return enabled_;
+}
+
+void TSound::Play(const TSoundClip& clip) {
+    if (enabled_ && clip.Frames() > 0) {
+        sf_sound_play(clip.samples.data(), static_cast<int>(clip.Frames()), kSampleRate);
+    }
+}

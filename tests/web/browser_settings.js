@@ -9,11 +9,14 @@
 //   locale.
 // - No WebAssembly (V8 without its compilers, --jitless, as a browser locked down against JIT
 //   runs it): the page's note in the browser's language instead of a grey page.
+// - No Web Audio, or an audio output that will not start, with the sound on: the run goes on
+//   silently, "m" still switches, and the console says why once, in the page's language.
 //
 // usage: SINGLE=file://... LANGUAGE_PAGE=file://... node browser_settings.js
 'use strict';
 
 const {Browser} = require('./cdp.js');
+const {START} = require('./page_support.js');
 
 function fail(message) {
   throw new Error(message);
@@ -54,6 +57,19 @@ const NO_WASM_CASES = [
   {accept: 'C', lang: 'en', note: ENGLISH_NOTE},
   {script: GERMAN_BEYOND_AN_EMPTY_LIST, lang: 'de',
    note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
+];
+
+// The page's sound with no Web Audio, and with a context whose start fails.
+const NO_WEB_AUDIO = 'delete window.AudioContext;';
+const AUDIO_FAILS = `AudioContext.prototype.resume = function() {
+                       return Promise.reject(new DOMException('no output', 'NotAllowedError')); };`;
+const SOUND_CASES = [
+  {script: NO_WEB_AUDIO, accept: 'en-GB', what: 'no Web Audio',
+   said: 'warning: cannot play sound: this browser has no Web Audio'},
+  {script: NO_WEB_AUDIO, accept: 'de-DE', what: 'no Web Audio, in German',
+   said: 'warning: kann keinen Ton abspielen: dieser Browser hat kein Web Audio'},
+  {script: AUDIO_FAILS, accept: 'en-GB', what: 'an output that will not start',
+   said: "warning: cannot play sound: the browser's audio output did not start"},
 ];
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
@@ -115,8 +131,26 @@ async function checkNoWasm(c) {
   });
 }
 
+async function checkSound(c) {
+  await withBrowser([`--accept-lang=${c.accept}`], async (browser) => {
+    const page = await browser.open(`${process.env.SINGLE}?sound`, 675, 465, 1, {script: c.script});
+    await page.waitFor(`document.querySelectorAll('#page button').length === 3`, `${c.what}: the form`);
+    await page.click(...START);  // the first gesture
+    for (let i = 0; i < 2; ++i) {
+      const before = await page.evaluate(`document.getElementById('status').textContent`);
+      await page.key('m');
+      await page.waitFor(`document.getElementById('status').textContent !== ${JSON.stringify(before)}`,
+                         `${c.what}: "m" announced`);
+    }
+    await new Promise((r) => setTimeout(r, 300));
+    if (await page.evaluate(`document.getElementById('error').open`)) fail(`${c.what}: the error box is open`);
+    if (!same(page.console, [c.said])) fail(`${c.what}: the console shows ${JSON.stringify(page.console)}, expected ${JSON.stringify([c.said])}`);
+  });
+}
+
 (async () => {
   try {
+    for (const c of SOUND_CASES) await checkSound(c);
     for (const c of LANGUAGE_CASES) await checkLanguage(c);
     for (const c of NO_WASM_CASES) await checkNoWasm(c);
     console.log('browser settings: passed');

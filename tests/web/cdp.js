@@ -24,13 +24,16 @@ const KEY_CODES = {Tab: 9, Enter: 13, Escape: 27, Delete: 46, Backspace: 8, Arro
                    ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
 
 class Browser {
-  static async launch(extraArgs = []) {
+  // With `sound`, the page is heard, on the sound server the environment names; its audio
+  // starts at a gesture, as the browser's own policy has it.
+  static async launch(extraArgs = [], {sound = false} = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'simulationsfeld-chromium-'));
     const args = [
       '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--no-first-run', '--no-default-browser-check', '--disable-gpu',
-      '--disable-features=Translate,MediaRouter', '--hide-scrollbars', '--mute-audio',
+      '--disable-features=Translate,MediaRouter', '--hide-scrollbars',
+      ...(sound ? [] : ['--mute-audio']),
       // A page in the background is throttled; these tests look at it running.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
       '--disable-backgrounding-occluded-windows',

@@ -9,14 +9,16 @@ const {Browser, languageArgs} = require('./cdp.js');
 const {Firefox, WebKit} = require('./webdriver.js');
 
 const ENGINES = {
-  chromium: (language) => Browser.launch(language ? languageArgs(language) : []),
-  firefox: (language) => Firefox.launch({language: language || 'en'}),
-  webkit: (language) => WebKit.launch({language: language || 'en'}),
+  chromium: (language, options) => Browser.launch(language ? languageArgs(language) : [], options),
+  firefox: (language, options) => Firefox.launch({language: language || 'en', ...options}),
+  webkit: (language, options) => WebKit.launch({language: language || 'en', ...options}),
 };
 
-function launch(engine, language) {
+// `options.sound`: the page is heard, on the sound server the environment names (Firefox then
+// needs the X display of the environment: it plays nothing headless).
+function launch(engine, language, options = {}) {
   if (!ENGINES[engine]) throw new Error(`no browser engine "${engine}": ${Object.keys(ENGINES).join(', ')}`);
-  return ENGINES[engine](language);
+  return ENGINES[engine](language, options);
 }
 
 module.exports = {ENGINES: Object.keys(ENGINES), launch};

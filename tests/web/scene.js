@@ -285,12 +285,13 @@ async function checkSlowAndSteps(browser) {
   expectEqual(fieldHash((await waitForShot(page, () => true, 'a screenshot')).shot), pausedHash,
               'the field after three "." and three "," (pixel for pixel)');
   // The numbers: the field's tooltip and the line below the window say the same, the record's
-  // names and numbers; the keys' help is a line of text there too.
+  // names and numbers; the keys' help, naming the steps' keys and the sound's, is a line of text
+  // there too.
   const [title, line, keys] = await page.evaluate(`[document.querySelector('main [title]').title,
       document.getElementById('numbers').textContent, document.getElementById('keys').textContent]`);
   expectEqual(line, title.split('\n').join(' | '), 'the numbers line against the tooltip');
   if (!title.startsWith('m1 (MU) 3.375; vx1 (px/tick) ')) fail(`the tooltip: ${title}`);
-  if (!keys.includes('"."')) fail(`the keys' help: ${keys}`);
+  if (!['"."', '","', '"m"'].every((key) => keys.includes(key))) fail(`the keys' help: ${keys}`);
   console.log(`slow=4: ${ticks.toFixed(1)} ticks in 2 s; steps from tick ${paused} and back`);
   await browser.send('Target.closeTarget', {targetId: page.targetId});
 }

@@ -148,9 +148,11 @@ class WebDriverPage {
 
 // ---- Firefox over Marionette ----
 
-// Prefs of a fresh profile: no first-run or update pages, no telemetry, nothing fetched.
-function firefoxPrefs(port, language) {
+// Prefs of a fresh profile: no first-run or update pages, no telemetry, nothing fetched. With
+// `sound`, its content process may reach the sound server.
+function firefoxPrefs(port, language, sound) {
   const prefs = {
+    ...(sound ? {'security.sandbox.content.level': 0} : {}),
     'marionette.port': port,
     'intl.accept_languages': BROWSER_LANGUAGES[language],
     'layout.css.devPixelsPerPx': '1.0',
@@ -259,14 +261,18 @@ class Marionette {
 }
 
 class Firefox {
-  static async launch({language = 'en'} = {}) {
+  // With `sound`, in the X display of the environment (headless, Firefox plays nothing).
+  static async launch({language = 'en', sound = false} = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'simulationsfeld-firefox-'));
     const port = await freePort();
-    fs.writeFileSync(path.join(profile, 'user.js'), firefoxPrefs(port, language));
-    const env = {...process.env, MOZ_CRASHREPORTER_DISABLE: '1', MOZ_HEADLESS: '1'};
-    delete env.DISPLAY;
+    fs.writeFileSync(path.join(profile, 'user.js'), firefoxPrefs(port, language, sound));
+    const env = {...process.env, MOZ_CRASHREPORTER_DISABLE: '1'};
+    if (!sound) {
+      env.MOZ_HEADLESS = '1';
+      delete env.DISPLAY;
+    }
     delete env.WAYLAND_DISPLAY;
-    const child = spawn(FIREFOX, ['--marionette', '--headless', '--no-remote',
+    const child = spawn(FIREFOX, ['--marionette', ...(sound ? [] : ['--headless']), '--no-remote',
                                   '--remote-allow-system-access', '--profile', profile, 'about:blank'],
                         {stdio: ['ignore', 'pipe', 'pipe'], env});
     let log = '';
