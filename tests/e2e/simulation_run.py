@@ -210,7 +210,7 @@ def run(session, recorded=False):
 RESIZE_BALL1 = (100, 100, 15, 0, 22)
 RESIZE_BALL2 = (400, 380, 15, 0, 16)
 GROWN = (1000, 700)
-ICON_SIZES = (16, 24, 32, 48, 64, 128)  # the window icon's, in pixels
+ICON_SIZES = (16, 24, 32, 48, 64)  # the window icon's, in pixels
 
 
 RECORD = "record.csv"  # the first run's record, in the session's folder
