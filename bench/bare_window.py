@@ -18,7 +18,7 @@ per-thread run times (nanoseconds). The side is then ended with SIGTERM, and /us
 gives its peak resident memory and its whole CPU time. Medians of N runs.
 
 With --budget, the three lines against BARE end in met or MISSED, as the other benchmarks'
-budget lines do: start-up at most 1.05x, peak memory at most 2 MB more, CPU at most 1.5x.
+budget lines do: start-up at most 1.05x, peak memory at most 2 MB more, CPU at most 1.1x.
 Only the Python standard library is used.
 """
 
@@ -44,7 +44,7 @@ TIME = "/usr/bin/time"
 
 BUDGET_START_UP = 1.05  # times the bare window's launch to its mapped window
 BUDGET_MEMORY_MB = 2.0  # more than the bare window's peak resident memory
-BUDGET_CPU = 1.5  # times the bare window's CPU, process and X server together
+BUDGET_CPU = 1.1  # times the bare window's CPU, process and X server together
 
 
 def run_ns(pid):

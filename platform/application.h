@@ -56,11 +56,11 @@ public:
     /// form's showing among them, when called before Run).
     void Post(TNotifyEvent handler);
 
-    /// The icon of every window: the icon theme's `themeName`, else the image file
-    /// `fallback` (a path, or a resource built into the program, ":/name"). Called after
+    /// The icon of every window: the PNG files in the folder `folder` (a path, or a folder of
+    /// resources built into the program, ":/name"), one for each size. Called after
     /// CreateForm, it is set once the main form has painted its first frame. The page's icon
     /// is its own.
-    void SetIcon(std::string_view themeName, std::string_view fallback);
+    void SetIcon(std::string_view folder);
 
     /// The name of the program's desktop entry, without ".desktop": the Wayland app id, and
     /// what desktops match the windows to the entry with.

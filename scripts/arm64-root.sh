@@ -36,8 +36,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_packages=(
     crossbuild-essential-arm64 pkgconf:arm64
     qt6-base-dev:arm64 qt6-base-dev-tools libxcb1-dev:arm64 libgl-dev:arm64
-    # the arm64 plugins the tests load under qemu (xcb, offscreen, Wayland) and the icon engine
-    qt6-qpa-plugins:arm64 qt6-wayland:arm64 libqt6svg6:arm64 fonts-dejavu-core
+    # the arm64 plugins the tests load under qemu (xcb, offscreen, Wayland); rsvg-convert
+    # renders the window icon at build time
+    qt6-qpa-plugins:arm64 qt6-wayland:arm64 fonts-dejavu-core librsvg2-bin
     cmake make ninja-build googletest
     # {fmt}'s headers, which the arm64 tree compiles in (header-only)
     libfmt-dev

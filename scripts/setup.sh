@@ -9,13 +9,14 @@ set -euo pipefail
 
 set_name=${1:-test}
 
-# Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins, Qt's
-# SVG icon engine (the built-in window icon), libxcb (the program opens the X display itself
-# before Qt, to say plainly when there is none), and a font Qt can render; the presets build
-# with Ninja (one small package). Installed without Debian's recommended packages.
+# Building and running: a compiler, CMake, Qt 6 Widgets with its X11 and Wayland plugins,
+# librsvg's rsvg-convert (the built-in window icon, rendered from the SVG at build time),
+# libxcb (the program opens the X display itself before Qt, to say plainly when there is none),
+# and a font Qt can render; the presets build with Ninja (one small package). Installed without
+# Debian's recommended packages.
 run_packages=(
     g++ cmake make pkgconf ninja-build
-    qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libxcb1-dev libgl-dev
+    qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin libxcb1-dev libgl-dev
     fonts-dejavu-core
     # the translations: lrelease compiles them (lupdate, beside it, finds the texts), and Qt's
     # own texts in German; Qt6LinguistTools (qt6-tools-dev) would cost 16 packages more

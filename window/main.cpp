@@ -100,7 +100,7 @@ int main(int argc, char* argv[]) {
     TRunRecord record;                       // outlives the window: Finalize destroys it first
     TFieldPicture picture(options.picture);  // so does this
     Application.CreateForm(SimulationForm);  // 3. The window, then its OnCreate.
-    Application.SetIcon(kName, ":/simulationsfeld.svg");  // after the first frame
+    Application.SetIcon(":/icon");           // after the first frame
     ApplyStartValues(*SimulationForm, options);
     SimulationForm->SetSlowMotion(options.slowMotion);
     // The numbers in the record's names and numbers, of the form a record would have.

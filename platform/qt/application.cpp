@@ -1,17 +1,23 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/desktop/display.h"
 #include "platform/qt/event_watcher.h"
@@ -132,23 +138,31 @@ void TApplication::Post(TNotifyEvent handler) {
                        [this, handler = std::move(handler)] { CallHandler(handler); });
 }
 
-void TApplication::SetIcon(std::string_view themeName, std::string_view fallback) {
+void TApplication::SetIcon(std::string_view folder) {
     if (part_->qtApplication == nullptr) {
         return;
     }
-    // The theme's icon, when the program is installed where the desktop finds it, matches
-    // the menu entry; the fallback gives the window an icon wherever the program runs from.
-    auto apply = [theme = platform_detail::ToQString(themeName),
-                  file = platform_detail::ToQString(fallback)] {
-        QApplication::setWindowIcon(QIcon::fromTheme(theme, QIcon(file)));
+    // Each size drawn beforehand, so that Qt scales nothing. Read by Qt's own PNG reader: a
+    // reader that may detect the format loads and asks every image format plugin there is,
+    // even when it is told the format (an SVG one among them, and Qt's SVG module with it).
+    auto apply = [folder = QDir(platform_detail::ToQString(folder))] {
+        QIcon icon;
+        for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+            QImageReader reader(folder.filePath(file), "png");
+            reader.setAutoDetectImageFormat(false);
+            QImage image = reader.read();
+            if (!image.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(std::move(image)));  // converted in place
+            }
+        }
+        QApplication::setWindowIcon(icon);
     };
     if (mainControl_ == nullptr) {
         apply();
         return;
     }
-    // Looking the icon up takes tens of milliseconds (the theme's directories, Qt's SVG
-    // engine), as long as opening the window itself: it waits until the main form has
-    // painted its first frame, and the window manager shows the icon a moment later.
+    // Not part of opening the window: it waits until the main form has painted its first
+    // frame, and the window manager shows the icon a moment later.
     new FirstPaintWatcher(platform_qt::Widget(*mainControl_), std::move(apply));
 }
 

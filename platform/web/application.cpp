@@ -55,7 +55,7 @@ void TApplication::Post(TNotifyEvent handler) {
 }
 
 // The page's icon is the shell's.
-void TApplication::SetIcon(std::string_view, std::string_view) {}
+void TApplication::SetIcon(std::string_view) {}
 
 // A page has no desktop entry.
 void TApplication::SetDesktopFileName(std::string_view) {}

@@ -16,6 +16,7 @@ Only the Python standard library is used.
 
 import functools
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -209,6 +210,7 @@ def run(session, recorded=False):
 RESIZE_BALL1 = (100, 100, 15, 0, 22)
 RESIZE_BALL2 = (400, 380, 15, 0, 16)
 GROWN = (1000, 700)
+ICON_SIZES = (16, 24, 32, 48, 64)  # the window icon's, in pixels
 
 
 RECORD = "record.csv"  # the first run's record, in the session's folder
@@ -249,6 +251,16 @@ def run_resized(session, program):
               f"no minimum size of {MIN_CLIENT[0]} x {MIN_CLIENT[1]} in the window's size "
               f"hints:\n{hints[:400]}")
     check("_NET_WM_ICON(CARDINAL) = " in hints, "the window offers no icon (_NET_WM_ICON)")
+    if not session.launcher:
+        # Every size drawn at build time, and read with Qt's own PNG reader: no SVG module, no
+        # image format or icon engine plugin in the process (1.7 MB when the SVG was read).
+        sizes = sorted(int(size) for size in re.findall(r"Icon \((\d+) x \1\)", hints))
+        check(sizes == list(ICON_SIZES), f"the window's icon sizes are {sizes}, not {ICON_SIZES}")
+        with open(f"/proc/{session.app.pid}/maps") as f:
+            loaded = {line.split()[-1] for line in f if "/" in line}
+        extra = sorted(path for path in loaded
+                       if "libQt6Svg" in path or "/imageformats/" in path or "/iconengines/" in path)
+        check(not extra, f"the icon loaded {extra}")
 
     # --start has started the run from the command line's values, no click needed.
     moving = session.wait_for("started-by-option", lambda s: len(discs(s, FIELD)) == 2, 10,
