@@ -40,7 +40,7 @@ TICKS = 190  # the run's length: ten events
 TICK_S = 0.05
 # A tick's sound is heard within one tick of it, as the median of a run; each one within a
 # bound that leaves room for Wine's own path to the server (winmm's thread and its audio
-# client, winepulse's stream): measured 35 to 47 ms, of which the program's buffers are 25.
+# client, winepulse's stream): measured 32 to 47 ms, of which the program's buffers are 25.
 HEARD_WITHIN_S = 0.065
 # A sound may be found a little before its event's line is read: the line passes a pipe,
 # the recording's start is known to a few milliseconds.
