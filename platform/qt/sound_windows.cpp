@@ -25,8 +25,8 @@ namespace {
 // A few short buffers: a clip added now is mixed into the next one that comes free, at most
 // kBuffers × kBufferFrames (25 ms) ahead of what the device plays, so that it is heard within
 // the tick (50 ms) with the system's own latency (about 20 ms under Wine's winepulse); four
-// keep the device fed while the thread waits for its turn (two or three of 5 ms ran dry
-// under Wine).
+// keep the device fed while the thread waits for its turn (two of 5 ms, or three of 6.25 ms,
+// ran dry under Wine).
 constexpr int kBuffers = 4;
 constexpr std::size_t kBufferFrames = TSound::kSampleRate / 160;  // 6.25 ms
 // A device that takes no buffer back for this long has gone away (a sound server that ended
