@@ -74,6 +74,9 @@ test_packages=(
     ninja-build qt6-base-dev-tools nsis
     # a compiler cache shared by every tree and clone (the Makefile uses it when present)
     ccache
+    # a sound server of the tests' own with a null sink, whose monitor parecord records: what
+    # the program plays, and the Windows program through Wine's winepulse.drv
+    pulseaudio pulseaudio-utils
     # the formatting check of the tree's C++ (scripts/check-format.sh)
     clang-format
 )

@@ -671,4 +671,15 @@
         <translation>Kugel 2, Radius</translation>
     </message>
 </context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>no sound output device</source>
+        <translation>kein Gerät zur Tonausgabe</translation>
+    </message>
+    <message>
+        <source>the sound output went away</source>
+        <translation>die Tonausgabe ist weggefallen</translation>
+    </message>
+</context>
 </TS>
