@@ -344,8 +344,8 @@
 <context>
     <name>NoWebAssembly</name>
     <message>
-        <source>This page needs WebAssembly, which this browser lacks or has turned off.</source>
-        <translation>Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.</translation>
+        <source>This page needs a browser of 2023 or later, with WebAssembly turned on.</source>
+        <translation>Diese Seite braucht einen Browser von 2023 oder später, mit eingeschaltetem WebAssembly.</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,15 @@
 // does from the .wasm beside index.html. Base64 of the plain module would take a third more
 // than the module.
 var Module = typeof Module != 'undefined' ? Module : {};
-Module.instantiateWasm = function(imports, receiveInstance) {
+if (typeof DecompressionStream !== 'function') {
+  // A browser too old to inflate it: the shell's note instead of the program, which never starts.
+  (function() {
+    var note = document.getElementById('no-wasm');
+    note.querySelectorAll('p').forEach(function(p) { p.hidden = p.lang !== SFShellLanguage; });
+    note.hidden = false;
+  })();
+  Module.instantiateWasm = function() { return {}; };
+} else Module.instantiateWasm = function(imports, receiveInstance) {
   var text = atob('{{{ MODULE }}}');
   var bytes = new Uint8Array(text.length);
   for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);

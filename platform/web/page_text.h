@@ -16,9 +16,10 @@ inline constexpr const char* kOk = TRANSLATABLE("ErrorBox", "OK");
 /// The page's note for a browser without JavaScript. Never shown by the program: the shell
 /// has it in every language, filled in by scripts/translations.py shell from this context.
 inline constexpr const char* kNoScript = TRANSLATABLE("NoScript", "This page needs JavaScript.");
-/// The page's note for a browser without WebAssembly (or with it turned off). Never shown by the
-/// program either: the shell has it in every language and shows it in the browser's.
+/// The page's note for a browser without WebAssembly (or with it turned off), or one too old to
+/// inflate the single file's module. Never shown by the program either: the shell has it in every
+/// language and shows it in the browser's.
 inline constexpr const char* kNoWasm = TRANSLATABLE(
-    "NoWebAssembly", "This page needs WebAssembly, which this browser lacks or has turned off.");
+    "NoWebAssembly", "This page needs a browser of 2023 or later, with WebAssembly turned on.");
 
 }  // namespace page_text

@@ -47,16 +47,16 @@ const LANGUAGE_CASES = [
 ];
 
 // The note without WebAssembly in each of the browser's languages.
-const ENGLISH_NOTE = 'This page needs WebAssembly, which this browser lacks or has turned off.';
+const ENGLISH_NOTE = 'This page needs a browser of 2023 or later, with WebAssembly turned on.';
 const NO_WASM_CASES = [
   {accept: 'en-GB,de-DE', lang: 'en', note: ENGLISH_NOTE},
   {accept: 'de-DE,en', lang: 'de',
-   note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
+   note: 'Diese Seite braucht einen Browser von 2023 oder später, mit eingeschaltetem WebAssembly.'},
   {accept: 'fr-FR,de-AT', lang: 'de',
-   note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
+   note: 'Diese Seite braucht einen Browser von 2023 oder später, mit eingeschaltetem WebAssembly.'},
   {accept: 'C', lang: 'en', note: ENGLISH_NOTE},
   {script: GERMAN_BEYOND_AN_EMPTY_LIST, lang: 'de',
-   note: 'Diese Seite braucht WebAssembly, das dieser Browser nicht hat oder abgeschaltet hat.'},
+   note: 'Diese Seite braucht einen Browser von 2023 oder später, mit eingeschaltetem WebAssembly.'},
 ];
 
 // The page's sound with no Web Audio, and with a context whose start fails.
@@ -131,6 +131,21 @@ async function checkNoWasm(c) {
   });
 }
 
+// A browser with WebAssembly that cannot inflate the single file's module: the same note.
+async function checkNoInflate() {
+  const what = 'no DecompressionStream';
+  await withBrowser(['--accept-lang=de-DE'], async (browser) => {
+    const page = await browser.open(process.env.SINGLE, 675, 465, 1, {script: 'delete window.DecompressionStream;'});
+    await new Promise((r) => setTimeout(r, 300));
+    const shown = await page.evaluate(`[...document.querySelectorAll('#no-wasm p')]
+        .filter((p) => p.getBoundingClientRect().height > 0).map((p) => [p.lang, p.textContent])`);
+    const note = NO_WASM_CASES[1].note;
+    if (!same(shown, [['de', note]])) fail(`${what}: the page shows ${JSON.stringify(shown)}, expected the German note`);
+    if (await page.evaluate(`document.querySelectorAll('#page button').length`) !== 0) fail(`${what}: the program started`);
+    page.expectCleanConsole(`with ${what}`);
+  });
+}
+
 async function checkSound(c) {
   await withBrowser([`--accept-lang=${c.accept}`], async (browser) => {
     const page = await browser.open(`${process.env.SINGLE}?sound`, 675, 465, 1, {script: c.script});
@@ -153,6 +168,7 @@ async function checkSound(c) {
     for (const c of SOUND_CASES) await checkSound(c);
     for (const c of LANGUAGE_CASES) await checkLanguage(c);
     for (const c of NO_WASM_CASES) await checkNoWasm(c);
+    await checkNoInflate();
     console.log('browser settings: passed');
   } catch (error) {
     console.error(`browser settings: ${error.message}`);
