@@ -20,6 +20,9 @@ run_packages=(
     # the translations: lrelease compiles them (lupdate, beside it, finds the texts), and Qt's
     # own texts in German; Qt6LinguistTools (qt6-tools-dev) would cost 16 packages more
     qt6-l10n-tools qt6-translations-l10n
+    # the sound's types: the program loads the PulseAudio client library itself (dlopen) only
+    # when the sound is switched on, so it links none of it
+    libpulse-dev
 )
 
 # Making the package and checking it as Debian's tools do: dpkg-shlibdeps (dpkg-dev, with
@@ -69,6 +72,9 @@ test_packages=(
     ccache
     # the formatting check of the tree's C++ (scripts/check-format.sh)
     clang-format
+    # the sound heard through a real sound server of the test's own, with a null sink whose
+    # monitor parecord records
+    pulseaudio pulseaudio-utils
 )
 
 # The screen reader the accessibility tests listen with: Orca, which speaks there through the

@@ -663,4 +663,19 @@
         <translation>Kugel 2, Radius</translation>
     </message>
 </context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>the PulseAudio client library (libpulse-simple.so.0) is not installed</source>
+        <translation>die PulseAudio-Client-Bibliothek (libpulse-simple.so.0) ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>no sound server (%1)</source>
+        <translation>kein Soundserver (%1)</translation>
+    </message>
+    <message>
+        <source>the sound server went away (%1)</source>
+        <translation>der Soundserver ist nicht mehr da (%1)</translation>
+    </message>
+</context>
 </TS>
