@@ -53,11 +53,12 @@ class EventLines:
         return {int(line.split()[1]): at for at, line in self.lines}
 
 
-def start(session, server, args, with_sound_env=True):
+def start(session, server, args):
     """The program with the scene, --record and --events; returns it and its event lines."""
-    env = dict(session.env)
-    if with_sound_env:
-        env.update(server.env)
+    env = {**session.env, **server.env}
+    # Under the sanitizers: their summary of suppressed leaks is not the program's output.
+    env["LSAN_OPTIONS"] = ":".join(filter(None, (env.get("LSAN_OPTIONS"),
+                                                 "print_suppressions=0")))
     record = os.path.join(session.workdir, "run.csv")
     read_end, write_end = os.pipe()
     session.app = proc = session.spawn(
@@ -191,7 +192,7 @@ def key(session, server):
     wav = pathlib.Path(session.workdir, "key.wav")
     with server.record(wav) as recording:
         proc, record, events = start(session, server, [])
-        wait_rows(session, record, 5)
+        wait_rows(session, record, 15)  # past the first bounce (tick 10), unheard
         check(not pulse_loaded(proc.pid), "libpulse is loaded before the key M")
         session.xdotool("key", "m")
         on = time.monotonic()
