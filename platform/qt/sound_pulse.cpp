@@ -13,7 +13,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,11 +25,14 @@
 
 namespace {
 
-// 5 ms blocks into a 20 ms buffer at the server: a sound starts playing well within the
-// tick (50 ms) it belongs to, and the thread wakes 200 times a second, which costs little.
-constexpr std::size_t kBlockFrames = TSound::kSampleRate / 200;
+// 20 ms blocks into a 40 ms buffer at the server. A sound starts as soon as its first block
+// is written (the buffer has run dry between sounds), and one that comes while another plays
+// waits at most the buffer's 40 ms: within the tick (50 ms) it belongs to. Each block wakes
+// this thread and libpulse's a few times, so the blocks are as large as that allows.
+constexpr std::size_t kBlockFrames = TSound::kSampleRate / 50;
 constexpr std::uint32_t kFrameBytes = 2 * sizeof(float);
-constexpr std::uint32_t kTargetBytes = 4 * kBlockFrames * kFrameBytes;
+constexpr std::uint32_t kTargetBytes = 2 * kBlockFrames * kFrameBytes;
+constexpr std::size_t kTailBlocks = 1;  // silence after a clip, to push its end out
 
 // The few functions of libpulse-simple (and, through it, libpulse) the output needs.
 struct TPulse {
@@ -68,6 +73,8 @@ struct TSound::Impl {
     TSoundMixer mixer;
     std::thread output;
     std::atomic<bool> stop{false};
+    std::mutex wake;  // with `woken`: the output thread sleeps while nothing plays
+    std::condition_variable woken;
     // Set by the output thread once its stream is open and playing; cleared when it is lost.
     std::atomic<bool> playing{false};
     bool reported = false;  // OnUnavailable has run
@@ -105,9 +112,16 @@ struct TSound::Impl {
         output = std::thread([this] { Run(); });
     }
 
+    // A clip to play, or the thread to end.
+    void Wake() {
+        { const std::lock_guard lock(wake); }
+        woken.notify_one();
+    }
+
     void Close() {
         if (output.joinable()) {
             stop = true;
+            Wake();
             output.join();
         }
         playing = false;
@@ -127,7 +141,8 @@ struct TSound::Impl {
         pa_buffer_attr attr{};
         attr.maxlength = kTargetBytes * 2;
         attr.tlength = kTargetBytes;
-        attr.prebuf = static_cast<std::uint32_t>(-1);
+        attr.prebuf =
+            static_cast<std::uint32_t>(kBlockFrames * kFrameBytes);  // one block starts it
         attr.minreq = static_cast<std::uint32_t>(kBlockFrames * kFrameBytes);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         int error = 0;
@@ -140,7 +155,20 @@ struct TSound::Impl {
         }
         playing = true;
         std::vector<float> block(2 * kBlockFrames);
-        while (!stop) {
+        // Nothing is written while nothing plays: the stream runs dry and the thread sleeps,
+        // so that a run with the sound on costs next to nothing between events. A clip then
+        // fills the buffer at once and starts as soon as the server has the target length;
+        // a block of silence after it pushes its end out.
+        std::size_t tail = 0;
+        while (true) {
+            if (mixer.Idle() && tail == 0) {
+                std::unique_lock lock(wake);
+                woken.wait(lock, [this] { return stop || !mixer.Idle(); });
+            }
+            if (stop) {
+                break;
+            }
+            tail = mixer.Idle() ? tail - 1 : kTailBlocks;
             mixer.Mix(block.data(), kBlockFrames);
             if (pulse.Write(stream, block.data(), block.size() * sizeof(float), &error) < 0) {
                 playing = false;
@@ -180,5 +208,6 @@ void TSound::Play(const TSoundClip& clip) {
     // A clip waits for no stream that is still connecting, nor piles up after it is lost.
     if (enabled_ && impl_->playing) {
         impl_->mixer.Add(clip);
+        impl_->Wake();
     }
 }

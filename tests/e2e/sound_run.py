@@ -119,14 +119,19 @@ def heard_at(wav, recording):
     return [(recording.started + at, left, right) for at, left, right in onsets(wav)]
 
 
+# How much earlier than its line a sound may be found: the recording's start is known to a
+# few milliseconds, and the server mixes a stream that starts into what its sink has rendered
+# ahead (a rewind), so the sound lands a little before the moment it was handed over.
+EARLY = 0.02
+
+
 def match(ticks, sounds, within=TICK):
     """Each tick's sound, the first that came from its line's arrival to `within` after it
-    (a little before too: the line and the sound leave the program within microseconds, and
-    the recording's start is known to a few milliseconds), and the sounds matched to none."""
+    (or EARLY before), and the sounds matched to none."""
     matched, used = {}, set()
     for tick, at in sorted(ticks.items()):
         for i, sound in enumerate(sounds):
-            if i not in used and at - 0.01 <= sound[0] <= at + within:
+            if i not in used and at - EARLY <= sound[0] <= at + within:
                 matched[tick] = sound
                 used.add(i)
                 break
@@ -171,7 +176,8 @@ def heard(session, server):
     check(sides == 3, "no bounce heard on each side")
     delays = [(matched[t][0] - ticks[t]) * 1000 for t in matched]
     print(f"heard: {len(matched)} events, each within one tick; delay from the tick to its "
-          f"sound: median {statistics.median(delays):.1f} ms, max {max(delays):.1f} ms")
+          f"sound: min {min(delays):.1f} ms, median {statistics.median(delays):.1f} ms, "
+          f"max {max(delays):.1f} ms")
 
 
 def silent(session, server):
