@@ -64,7 +64,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/package-file "${SIMULATIONSFELD_DEB}\n")
 # time, so no library dependency names them: X11 needs the xcb plugin, and the Wayland plugin
 # lets the program run natively on a Wayland desktop (without it Qt falls back to XWayland);
 # Qt's SVG engine draws the built-in window icon where no theme has the program's icon. The
-# sound loads libpulse-simple only when it is switched on (dlopen), so no dependency of the
+# sound loads libpulse only when it is switched on (dlopen), so no dependency of the
 # binary names it either.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")

@@ -666,8 +666,8 @@
 <context>
     <name>Sound</name>
     <message>
-        <source>the PulseAudio client library (libpulse-simple.so.0) is not installed</source>
-        <translation>die PulseAudio-Client-Bibliothek (libpulse-simple.so.0) ist nicht installiert</translation>
+        <source>the PulseAudio client library (libpulse.so.0) is not installed</source>
+        <translation>die PulseAudio-Client-Bibliothek (libpulse.so.0) ist nicht installiert</translation>
     </message>
     <message>
         <source>no sound server (%1)</source>

@@ -103,7 +103,8 @@ def pulse_loaded(pid):
 
 
 def sound_threads(pid):
-    """The names of the process's threads that play sound: the output's and libpulse's."""
+    """The names of the process's threads that play sound (the output's, which runs libpulse's
+    main loop, and any of libpulse's own)."""
     names = []
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
@@ -204,7 +205,8 @@ def key(session, server):
         on = time.monotonic()
         wait_rows(session, record, 60)
         check(pulse_loaded(proc.pid), "no libpulse loaded after the key M")
-        check(len(sound_threads(proc.pid)) == 2, f"threads {sound_threads(proc.pid)} after M")
+        check(sound_threads(proc.pid) == ["sound output"],
+              f"threads {sound_threads(proc.pid)} after M")
         session.xdotool("key", "m")
         off = time.monotonic()
         deadline = time.monotonic() + 5
