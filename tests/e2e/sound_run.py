@@ -120,9 +120,9 @@ def heard_at(wav, recording):
     return [(recording.started + at, left, right) for at, left, right in onsets(wav)]
 
 
-# How much earlier than its line a sound may be found: the recording's start is known to a
-# few milliseconds, and the server mixes a stream that starts into what its sink has rendered
-# ahead (a rewind), so the sound lands a little before the moment it was handed over.
+# How much earlier than its line a sound may be found: the recording's first frame is placed
+# in time only to a few milliseconds, and the null sink keeps a clock of its own (the sounds
+# are found about 5 ms before their lines, steadily).
 EARLY = 0.02
 
 
