@@ -2,7 +2,7 @@
 .PHONY: all setup setup-run setup-package build check format format-check release run screenshot \
 	package test test-dev test-unit test-e2e test-asan test-package test-release test-cross \
 	test-cross-windows test-cross-arm64 test-web web bench-web package-arm64 test-arm64 \
-	test-windows package-windows bench bench-bare fuzz footprint clean
+	test-windows package-windows bench bench-bare bench-sound fuzz footprint clean
 
 # An empty environment (`env -i`, a CI job that chroots) has no PATH, and make then finds no
 # command it starts itself, nor dpkg its helpers: there it is root's PATH on Debian.
@@ -225,6 +225,12 @@ bench-bare: release
 	$(harness) bench/bare_window.py build/release/bench/launch_probe \
 		bare=build/release/bench/bench_floor program=build/release/window/simulationsfeld \
 		--runs $(BARE_RUNS) --budget
+
+# What the sound costs: the program with --sound against the same program silent, playing to
+# a PulseAudio server of its own, medians of BARE_RUNS alternating runs (about two minutes).
+bench-sound: release
+	$(harness) bench/sound_cost.py build/release/bench/launch_probe \
+		build/release/window/simulationsfeld --runs $(BARE_RUNS)
 
 # Fuzz the core for FUZZ_SECONDS; what it finds lands in build/fuzz/artifacts.
 fuzz: setup

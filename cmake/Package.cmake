@@ -62,9 +62,11 @@ file(WRITE ${CMAKE_BINARY_DIR}/package-file "${SIMULATIONSFELD_DEB}\n")
 
 # The libraries come from the binary (dpkg-shlibdeps). Qt loads its platform plugins at run
 # time, so no library dependency names them: X11 needs the xcb plugin, and the Wayland plugin
-# lets the program run natively on a Wayland desktop (without it Qt falls back to XWayland).
+# lets the program run natively on a Wayland desktop (without it Qt falls back to XWayland). The
+# sound loads libpulse only when it is switched on (dlopen), so no dependency of the binary
+# names it either.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, libpulse0")
 
 include(CPack)

@@ -35,7 +35,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # What the build needs, arm64 where it is linked against, the host's own where it runs.
 build_packages=(
     crossbuild-essential-arm64 pkgconf:arm64
-    qt6-base-dev:arm64 qt6-base-dev-tools libxcb1-dev:arm64 libgl-dev:arm64
+    qt6-base-dev:arm64 qt6-base-dev-tools libxcb1-dev:arm64 libgl-dev:arm64 libpulse-dev:arm64
     # the arm64 plugins the tests load under qemu (xcb, offscreen, Wayland); rsvg-convert
     # renders the window icon at build time
     qt6-qpa-plugins:arm64 qt6-wayland:arm64 fonts-dejavu-core librsvg2-bin

@@ -24,6 +24,9 @@ run_packages=(
     # {fmt}, which writes the record's numbers: its headers serve every target (compiled in,
     # header-only, where the tree is cross-built), its shared library the native program
     libfmt-dev
+    # the sound's types: the program loads the PulseAudio client library itself (dlopen) only
+    # when the sound is switched on, so it links none of it
+    libpulse-dev
 )
 
 # Making the package and checking it as Debian's tools do: dpkg-shlibdeps (dpkg-dev, with
@@ -62,9 +65,6 @@ test_packages=(
     g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user-static googletest
     # the browser page: built with emscripten (its node runs the core tests), run in chromium
     emscripten chromium
-    # the sounds heard: a PulseAudio server of the test's own with a null sink, its monitor
-    # recorded with parecord (pulseaudio-utils)
-    pulseaudio pulseaudio-utils
     # the locales a test makes for itself with localedef (WebKitGTK's German and English ones):
     # its sources and character maps
     locales
@@ -75,7 +75,7 @@ test_packages=(
     # a compiler cache shared by every tree and clone (the Makefile uses it when present)
     ccache
     # a sound server of the tests' own with a null sink, whose monitor parecord records: what
-    # the program plays, and the Windows program through Wine's winepulse.drv
+    # the program plays, the Windows program through Wine's winepulse.drv, and the browsers
     pulseaudio pulseaudio-utils
     # the formatting check of the tree's C++ (scripts/check-format.sh)
     clang-format

@@ -681,5 +681,17 @@
         <source>the sound output went away</source>
         <translation>die Tonausgabe ist weggefallen</translation>
     </message>
+    <message>
+        <source>the PulseAudio client library (libpulse.so.0) is not installed</source>
+        <translation>die PulseAudio-Client-Bibliothek (libpulse.so.0) ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>no sound server (%1)</source>
+        <translation>kein Soundserver (%1)</translation>
+    </message>
+    <message>
+        <source>the sound server went away (%1)</source>
+        <translation>der Soundserver ist nicht mehr da (%1)</translation>
+    </message>
 </context>
 </TS>

@@ -1,145 +1,171 @@
-"""A private PulseAudio server for the tests that listen to the program: a null sink "room"
-as the default, in a runtime folder of the test's own, its monitor recorded with parecord, and
-the sounds found in the recording.
+"""A real PulseAudio server of a test's own, with one null sink ("room") whose monitor parecord
+records, and the sounds found in such a recording.
 
-    with SoundServer(workdir / "pulse") as server:
-        with server.record(workdir / "room.wav") as recording:
-            run the program with server.env ...
-        for seconds, left, right in onsets(workdir / "room.wav"):
-            heard at recording.started + seconds (time.monotonic())
+    with SoundServer(folder) as server:
+        with server.record(wav) as recording:
+            ... run the program with server.env ...
+        for seconds, left, right in onsets(wav): ...
 
-Only the Python standard library; pulseaudio and parecord from Debian's pulseaudio and
-pulseaudio-utils.
+The server lives in its own runtime folder (mode 700) and is ended by its id; nothing of it
+is left running.
 """
 
-import array
 import os
 import pathlib
+import struct
 import subprocess
-import sys
 import time
-import wave
 
-from support.checks import Failure
+from support.checks import Failure, check
 from support.processes import die_with_parent, stop
 
-RATE = 48000  # frames a second of the recording
-CHANNELS = 2
+RATE = 48000  # the recording's frames a second
 
 
 class Recording:
     """parecord of the room's monitor into a WAV file, until the context ends."""
 
     def __init__(self, server, wav):
-        self.server = server
-        self.wav = pathlib.Path(wav)
-        self.started = None
+        self.server, self.wav = server, pathlib.Path(wav)
         self.proc = None
+        self.started = None  # time.monotonic() of the recording's first frame
 
     def __enter__(self):
         self.proc = subprocess.Popen(
-            ["parecord", "-d", "room.monitor", "--file-format=wav", f"--rate={RATE}",
-             f"--channels={CHANNELS}", "--format=s16le", "--latency-msec=10", str(self.wav)],
+            ["parecord", "-d", "room.monitor", "--file-format=wav", "--rate", str(RATE),
+             "--channels", "2", "--format", "float32le", "--latency-msec", "5", str(self.wav)],
             env={**os.environ, **self.server.env}, stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=die_with_parent)
-        # The file's first frame is older than now by what it holds: taken once it holds some,
-        # so that a sound's time is never earlier than the sound (a late estimate of at most
-        # what parecord still buffers).
-        deadline = time.monotonic() + 10
-        while True:
-            size = self.wav.stat().st_size if self.wav.exists() else 0
-            if size > 44 + RATE * CHANNELS * 2 // 20:  # the header and 50 ms
-                now = time.monotonic()
-                self.started = now - (size - 44) / (RATE * CHANNELS * 2)
-                return self
-            if self.proc.poll() is not None or time.monotonic() > deadline:
-                said = self.proc.stderr.read().decode(errors="replace") if self.proc.poll() is not None else ""
-                stop(self.proc)
-                raise Failure(f"parecord recorded nothing of room.monitor: {said.strip()[-300:]}")
+        # The first frame's time, from the file's growth: a frame is in the file no sooner
+        # than it was played, so each look bounds the start from above; the tightest bound
+        # of a few looks is within a few milliseconds of it.
+        bound, looks = None, 0
+        deadline = time.monotonic() + 20  # the monitor's first frames take about 2 s
+        while looks < 40:
+            if self.proc.poll() is not None:
+                raise Failure("parecord ended: "
+                              + self.proc.stderr.read().decode(errors="replace").strip())
+            check(time.monotonic() < deadline, "parecord wrote nothing within 20 s")
+            now = time.monotonic()
+            frames = _data_frames(self.wav)
+            if frames:
+                start = now - frames / RATE
+                bound = start if bound is None else min(bound, start)
+                looks += 1
             time.sleep(0.005)
+        self.started = bound
+        return self
 
     def __exit__(self, *exc):
-        # SIGINT: parecord finishes the file's header.
-        if self.proc.poll() is None:
-            self.proc.send_signal(2)
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                stop(self.proc)
-        self.proc.stderr.close()
+        stop(self.proc)
 
 
 class SoundServer:
-    """pulseaudio with a null sink "room" (the default), in its own runtime folder."""
+    """pulseaudio with a null sink "room" as its default, in `folder` (made mode 700)."""
 
-    def __init__(self, folder: pathlib.Path):
+    def __init__(self, folder):
         self.folder = pathlib.Path(folder)
         self.folder.mkdir(mode=0o700, parents=True, exist_ok=True)
-        os.chmod(self.folder, 0o700)
-        socket = self.folder / "pulse" / "native"
-        # The clients' cookie in the folder too: libpulse would write one into the home folder.
-        self.env = {"PULSE_SERVER": f"unix:{socket}", "XDG_RUNTIME_DIR": str(self.folder),
-                    "PULSE_COOKIE": str(self.folder / "cookie")}
+        self.folder.chmod(0o700)
+        self.socket = self.folder / "pulse" / "native"
+        self.env = {"XDG_RUNTIME_DIR": str(self.folder), "PULSE_SERVER": f"unix:{self.socket}"}
         self.proc = None
 
-    def __enter__(self) -> "SoundServer":
-        socket = self.folder / "pulse" / "native"
-        (self.folder / "pulse").mkdir(mode=0o700, exist_ok=True)
+    def __enter__(self):
+        log = open(self.folder / "pulseaudio.log", "ab")
         env = {**os.environ, **self.env, "HOME": str(self.folder)}
         env.pop("PULSE_SERVER")
-        env.pop("PULSE_COOKIE")
-        self.log = open(self.folder / "pulseaudio.log", "ab")
         self.proc = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-             "--use-pid-file=no", "--log-target=stderr",
-             "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
+             "--use-pid-file=no", "-L",
+             f"module-native-protocol-unix socket={self.socket} auth-anonymous=1",
              "-L", "module-null-sink sink_name=room rate=48000", "-L", "module-always-sink"],
-            env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+            env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
             preexec_fn=die_with_parent)
+        log.close()
         deadline = time.monotonic() + 20
-        while subprocess.run(["pactl", "set-default-sink", "room"], env={**os.environ, **self.env},
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
-            if self.proc.poll() is not None or time.monotonic() > deadline:
-                self.__exit__()
-                said = (self.folder / "pulseaudio.log").read_text(errors="replace")
-                raise Failure(f"pulseaudio did not start: {said.strip()[-500:]}")
+        while True:
+            check(self.proc.poll() is None, f"pulseaudio ended (exit {self.proc.returncode}): "
+                  + (self.folder / "pulseaudio.log").read_text(errors="replace")[-1000:])
+            check(time.monotonic() < deadline, "pulseaudio not ready within 20 s")
+            if self.socket.exists() and self.pactl("set-default-sink", "room").returncode == 0:
+                return self
             time.sleep(0.05)
-        return self
+
+    def pactl(self, *args):
+        return subprocess.run(["pactl", *args], env={**os.environ, **self.env},
+                              capture_output=True, timeout=10)
 
     def __exit__(self, *exc):
         if self.proc is not None:
             stop(self.proc)
-            self.proc = None
-            self.log.close()
 
-    def record(self, wav: pathlib.Path) -> Recording:
+    def kill(self):
+        """Ends the server at once, as a crash would."""
+        self.proc.kill()
+        self.proc.wait()
+
+    def record(self, wav):
         return Recording(self, wav)
 
 
-def onsets(wav: pathlib.Path, threshold: float = 0.02) -> list[tuple[float, float, float]]:
+def _chunks(data):
+    """The (id, offset, size) of a RIFF file's chunks after its header."""
+    at = 12
+    while at + 8 <= len(data):
+        name, size = struct.unpack_from("<4sI", data, at)
+        yield name, at + 8, size
+        at += 8 + size + (size & 1)
+
+
+def _data_frames(wav):
+    """The frames in the file so far (its data chunk may still say 0 while parecord runs)."""
+    try:
+        with open(wav, "rb") as f:
+            head = f.read(4096)
+            size = os.fstat(f.fileno()).st_size
+    except FileNotFoundError:
+        return 0
+    for name, offset, _ in _chunks(head):
+        if name == b"data":
+            return (size - offset) // 8
+    return 0
+
+
+def samples(wav):
+    """The recording's (left, right) float frames."""
+    data = pathlib.Path(wav).read_bytes()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", f"{wav} is no WAV file")
+    fmt = None
+    for name, offset, size in _chunks(data):
+        if name == b"fmt ":
+            fmt = struct.unpack_from("<HHIIHH", data, offset)
+        elif name == b"data":
+            check(fmt is not None and fmt[1] == 2 and fmt[2] == RATE and fmt[5] == 32,
+                  f"{wav}: not 2 channels of 32-bit floats at {RATE} Hz: {fmt}")
+            body = data[offset:]
+            count = len(body) // 8
+            values = struct.unpack_from(f"<{2 * count}f", body)
+            return list(zip(values[0::2], values[1::2]))
+    raise Failure(f"{wav} has no data")
+
+
+def onsets(wav, threshold=0.02):
     """(seconds from the start of the file, left peak, right peak) of each sound: where the
-    signal first rises above threshold (of full scale) after at least 20 ms below it; the peaks
-    are those of the sound until the next such silence."""
-    with wave.open(str(wav), "rb") as f:
-        channels, width, rate = f.getnchannels(), f.getsampwidth(), f.getframerate()
-        if width != 2:
-            raise Failure(f"{wav}: {8 * width}-bit samples, not 16")
-        data = array.array("h", f.readframes(f.getnframes()))
-    if sys.byteorder != "little":
-        data.byteswap()
-    limit = threshold * 32768
-    gap = rate // 50
-    found = []
-    quiet = gap  # frames below the threshold since the last loud one
-    for i in range(0, len(data) - channels + 1, channels):
-        left = abs(data[i])
-        right = abs(data[i + channels - 1])
-        if max(left, right) > limit:
-            if quiet >= gap:
-                found.append([i // channels / rate, 0.0, 0.0])
+    level first passes threshold after at least 10 ms below it; the peaks are each channel's
+    over the sound's first 40 ms."""
+    frames = samples(wav)
+    quiet_frames = RATE // 100
+    found, quiet, i = [], quiet_frames, 0
+    while i < len(frames):
+        left, right = frames[i]
+        if max(abs(left), abs(right)) >= threshold:
+            if quiet >= quiet_frames:
+                window = frames[i:i + RATE * 40 // 1000]
+                found.append((i / RATE, max(abs(a) for a, _ in window),
+                              max(abs(b) for _, b in window)))
             quiet = 0
-            found[-1][1] = max(found[-1][1], left / 32768)
-            found[-1][2] = max(found[-1][2], right / 32768)
         else:
             quiet += 1
-    return [tuple(sound) for sound in found]
+        i += 1
+    return found

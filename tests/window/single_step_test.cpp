@@ -149,6 +149,35 @@ TEST_F(SteppedWindow, KeysStepOnlyWhilePausedAndNeverInASpinEdit) {
     EXPECT_TRUE(rows.empty());
 }
 
+// "m" switches the sound on and off, running or not, and a screen reader hears which; a spin
+// edit with the focus keeps the letter as typed text, and Ctrl+M is no switch.
+TEST_F(SteppedWindow, TheKeyMSwitchesTheSoundButNeverInASpinEdit) {
+    form->StopButton.SetFocus();
+    const struct {
+        char key;
+        bool on;
+        const char* heard;
+    } presses[] = {{'m', true, "Sound on."}, {'M', false, "Sound off."}, {'m', true, "Sound on."}};
+    for (const auto& press : presses) {
+        Type(press.key);
+        EXPECT_EQ(form->Sound.Enabled(), press.on) << press.key;
+        EXPECT_EQ(form->RunAnnouncement.Message(), press.heard);
+        if (form->Tick() == 0 && !form->FlugTimer.Enabled()) {
+            form->StartButtonClick();  // the next ones while running
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), 'm', Qt::ControlModifier);
+    EXPECT_TRUE(form->Sound.Enabled());
+
+    form->Ball1vxSpinEdit.SetFocus();
+    QWidget* edit = QApplication::focusWidget();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "mM");
+    EXPECT_TRUE(form->Sound.Enabled());
+    EXPECT_EQ(form->Ball1vxSpinEdit.Text(), "8mM");
+    form->SetSoundEnabled(false);
+}
+
 // A screen reader hears each step: the tick and the balls as the field's description says them.
 TEST_F(SteppedWindow, EachStepIsAnnouncedWithTheTickAndTheBalls) {
     PauseAfter(2);
