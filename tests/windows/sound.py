@@ -15,7 +15,6 @@ switched off for the program, so that the test's server is the one device it can
 Only the Python standard library is used.
 """
 
-import array
 import csv
 import math
 import os
@@ -25,12 +24,11 @@ import subprocess
 import sys
 import threading
 import time
-import wave
 
 from support.checks import check
 from support.layout import FIELD
 from support.sessions import XSession, run_script
-from support.sound_server import SoundServer, onsets
+from support.sound_server import RATE, SoundServer, onsets, samples
 
 # Ball 1 bounces off the left wall only and ball 2 off the right one, with the collisions
 # between them at different places: a wall1, wall2 or collision alone in its tick, the
@@ -135,15 +133,11 @@ def event_ticks(run):
 
 def pitch(wav, at, loud_right):
     """The frequency of the sound at `at` seconds, from its zero crossings over 30 ms of the
-    louder channel of a 16-bit stereo WAV file."""
-    with wave.open(str(wav), "rb") as w:
-        check((w.getnchannels(), w.getsampwidth()) == (2, 2),
-              f"{wav}: {w.getnchannels()} channels of {8 * w.getsampwidth()} bits")
-        rate = w.getframerate()
-        w.setpos(int(at * rate))
-        frames = array.array("h", w.readframes(int(0.03 * rate)))
-    samples = frames[1::2] if loud_right else frames[0::2]
-    crossings = sum(1 for a, b in zip(samples, samples[1:]) if (a < 0) != (b < 0))
+    louder channel of the recording."""
+    start = int(at * RATE)
+    window = samples(wav)[start:start + int(0.03 * RATE)]
+    channel = [right if loud_right else left for left, right in window]
+    crossings = sum(1 for a, b in zip(channel, channel[1:]) if (a < 0) != (b < 0))
     return crossings / 2 / 0.03
 
 
