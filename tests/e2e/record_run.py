@@ -31,7 +31,7 @@ import threading
 import time
 
 from support.checks import Failure, check
-from support.sessions import XSession, run_script
+from support.sessions import XSession, close_window, run_script
 
 # The international form, asked for whatever the session's locale.
 HEADER = ("tick,t (s),x1 (px),y1 (px),vx1 (px/tick),vy1 (px/tick),r1 (px),m1 (MU),"
@@ -131,16 +131,6 @@ def read_for(fd, seconds):
                 break
             data += chunk
     return data
-
-
-def close_window(session, proc, within=10):
-    """Closes the window as a person does and expects the program to end with status 0."""
-    session.xdotool("windowactivate", "--sync", session.wid, "key", "alt+F4")
-    try:
-        code = proc.wait(timeout=within)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the program did not end within {within} s of its window's closing")
-    check(code == 0, f"exit status {code}, expected 0")
 
 
 def still_ticking(session):

@@ -19,13 +19,12 @@ usage: sound_run.py CASE PROGRAM
 import os
 import pathlib
 import statistics
-import subprocess
 import sys
 import threading
 import time
 
-from support.checks import Failure, check
-from support.sessions import XSession, run_script
+from support.checks import check
+from support.sessions import XSession, close_window, run_script
 from support.sound_server import SoundServer, onsets
 
 # Ball 1 bounces off the left wall (tick 10), ball 2 off the right (tick 28), they meet at
@@ -87,16 +86,6 @@ def wait_rows(session, record, count, timeout=30):
         time.sleep(0.02)
 
 
-def close(session, proc, within=10):
-    """Closes the window as a person does; the program ends with status 0."""
-    session.xdotool("windowactivate", "--sync", session.wid, "key", "alt+F4")
-    try:
-        code = proc.wait(timeout=within)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the program did not end within {within} s of its window's closing")
-    check(code == 0, f"exit status {code}, expected 0")
-
-
 def pulse_loaded(pid):
     with open(f"/proc/{pid}/maps") as f:
         return "libpulse" in f.read()
@@ -146,7 +135,7 @@ def heard(session, server):
         wait_rows(session, record, TICKS)
         ended = time.monotonic()
         time.sleep(0.3)  # the last sound played out
-        close(session, proc)
+        close_window(session, proc)
     table = rows(record)[:TICKS + 1]
     with_events = {int(row["tick"]): row for row in table if row["events"]}
     ticks = {tick: at for tick, at in events.ticks().items() if tick in with_events}
@@ -188,7 +177,7 @@ def silent(session, server):
         wait_rows(session, record, 60)
         check(not pulse_loaded(proc.pid) and not sound_threads(proc.pid),
           "libpulse is loaded with the sound off")
-        close(session, proc)
+        close_window(session, proc)
     check(len(events.ticks()) >= 3, "too few events to listen for")
     sounds = heard_at(wav, recording)
     check(not sounds, f"{len(sounds)} sounds without --sound")
@@ -216,7 +205,7 @@ def key(session, server):
             time.sleep(0.05)
         wait_rows(session, record, 100)
         time.sleep(0.2)
-        close(session, proc)
+        close_window(session, proc)
     ticks = events.ticks()
     sounds = heard_at(wav, recording)
     before = [t for t, at in ticks.items() if at < on]
@@ -243,7 +232,7 @@ def no_server(session, server):
     server.__exit__()
     proc, record, _ = start(session, server, ["--sound"])
     wait_rows(session, record, 80)  # over two events and the collision: the run goes on
-    close(session, proc)
+    close_window(session, proc)
     print(f"no-server: {one_line(session)!r}, the run went on, status 0")
 
 
@@ -254,7 +243,7 @@ def server_killed(session, server):
     server.kill()
     wait_rows(session, record, 100)  # events after the kill: the run goes on
     check(len(events.ticks()) >= 4, "too few events after the kill")
-    close(session, proc)
+    close_window(session, proc)
     print(f"server-killed: {one_line(session)!r}, the run went on, status 0")
 
 

@@ -399,6 +399,16 @@ def _wait_for_name(session, bus, name, timeout):
         time.sleep(0.02)
 
 
+def close_window(session, proc, within=10):
+    """Closes the window as a person does and expects the program to end with status 0."""
+    session.xdotool("windowactivate", "--sync", session.wid, "key", "alt+F4")
+    try:
+        code = proc.wait(timeout=within)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end within {within} s of its window's closing")
+    check(code == 0, f"exit status {code}, expected 0")
+
+
 def run_script(what, session_class, body, logs, shot_dir=None, log_tail=3000):
     """The main of an end-to-end script: body(session) in a new session in a temporary
     folder. On a Failure it prints the failure and the end of each log there is, leaves the
