@@ -1,5 +1,6 @@
 #include "window/batch_run.h"
 
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
@@ -10,13 +11,23 @@
 #include "core/fp_error.h"
 #include "platform/application.h"
 #include "platform/desktop/command_line.h"
+#include "platform/desktop/console.h"
 #include "window/field_drawing.h"
 #include "window/field_picture.h"
 #include "window/program_options.h"
+#include "window/quantities_text.h"
 #include "window/run_record.h"
 #include "window/simulation_form.h"
 
-TTicksRun RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field, TTrail* trail) {
+void WriteEventLine(const TEventValues& event, TRecordForm form) {
+    ConnectConsole();  // before the first line: a Windows program has no console of its own
+    const std::string line = EventLine(event, form) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);  // a line an event, for a reader that follows it
+}
+
+TTicksRun RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field, TTrail* trail,
+                   const std::function<void(const TEventValues&)>& onEvent) {
     const int width = TSimulationForm::kFieldWidth;
     const int height = TSimulationForm::kFieldHeight;
     TTicksRun run;
@@ -25,6 +36,7 @@ TTicksRun RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field, TTra
             if (trail != nullptr) {
                 AddTrailDots(*trail);
             }
+            const TBall before[BallCount] = {Balls[1], Balls[2]};
             TTickEvents events;
             if (field != nullptr) {
                 events = TickField(*field, width, height);
@@ -35,6 +47,10 @@ TTicksRun RunTicks(std::uint32_t ticks, TRunRecord& record, TCanvas* field, TTra
                 events.collision = Collide();
             }
             record.Tick(Balls[1], Balls[2], events);
+            if (onEvent && (events.wall1 || events.wall2 || events.collision)) {
+                onEvent(TEventValues{
+                    run.ran + 1ULL, events, {before[0], before[1]}, {Balls[1], Balls[2]}});
+            }
         }
     } catch (const FloatingPointError&) {
         // The window's run stops at that tick too, its error box open: the record keeps the
@@ -70,8 +86,12 @@ int RunWithoutWindow(const TProgramOptions& options, TRecordForm form,
         }
     }
     int status = 0;
+    std::function<void(const TEventValues&)> onEvent;
+    if (options.events) {
+        onEvent = [form](const TEventValues& event) { WriteEventLine(event, form); };
+    }
     const TTicksRun run = RunTicks(*options.ticks, record, field ? &field->Canvas() : nullptr,
-                                   svg ? &trail : nullptr);
+                                   svg ? &trail : nullptr, onEvent);
     if (run.error) {
         status = commandLine.Report(*run.error, 1);
     }

@@ -109,9 +109,7 @@ int main(int argc, char* argv[]) {
     SimulationForm->NumbersForm = numbersForm;
     if (options.events) {
         SimulationForm->OnEvent = [numbersForm](const TEventValues& event) {
-            const std::string line = EventLine(event, numbersForm) + "\n";
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fflush(stdout);  // a line an event, for a reader that follows it
+            WriteEventLine(event, numbersForm);
         };
     }
     if (!options.record.empty()) {

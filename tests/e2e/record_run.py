@@ -341,7 +341,15 @@ def event_lines(session, program):
         want = (f"tick {tick} {row['events']}: before {numbers(rows[tick - 1])}; "
                 f"after {numbers(row)}")
         check(line == want, f"event line {line!r}, from the record {want!r}")
-    print(f"events: {len(events)} lines, each the record's rows around its event")
+    # The same ticks with no window: the same lines.
+    ticks = len(rows) - 1
+    batch = subprocess.run([program, "--ticks", str(ticks), "--record-form", "international",
+                            "--events"], capture_output=True, timeout=60)
+    check(batch.returncode == 0, f"--ticks {ticks} --events: status {batch.returncode}")
+    check(batch.stdout.decode("ascii").splitlines() == events,
+          f"--ticks {ticks} --events wrote {batch.stdout[:300]!r}, not the window's lines")
+    print(f"events: {len(events)} lines, each the record's rows around its event; the same "
+          f"from --ticks {ticks}")
 
 
 CASES = ("closed", "interrupted", "terminated", "display-gone", "fifo-no-reader",

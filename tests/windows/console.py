@@ -40,6 +40,8 @@ CASES = [
     ("a value out of range", ["--ball1", "900,210,8,0,22"], 2,
      "simulationsfeld: --ball1: x 900 is outside 0..521"),
     ("an unknown option", ["--no-such-option"], 2, "simulationsfeld: Unknown option 'no-such-option'."),
+    ("the events of a run with no window", ["--ticks", "45", "--events", "--record-form", "international"],
+     0, "tick 17 collision: before m1 (MU) 1.33099997; vx1 (px/tick) 8;"),
     # Windows' device names are refused before anything is opened, in any case and folder,
     # with an extension or without; a name is read as Windows reads it (no trailing dot).
     ("the console as a record", ["--record", "CON"], 2,
