@@ -146,10 +146,12 @@ mergeInto(LibraryManager.library, {
   },
   // A key that types one printable ASCII character, without Ctrl, Alt or Meta, outside every
   // element that takes text; the browser's and the screen reader's keys all have a modifier
-  // or are not printable, and a spin edit keeps what it types.
+  // or are not printable, and a spin edit keeps what it types. While the error box is open the
+  // window waits, as behind the desktop's modal box.
   sf_listen_keys: function(form) {
     document.addEventListener('keydown', function(e) {
       if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing || e.defaultPrevented) return;
+      if (document.getElementById('error').open) return;
       if (e.key.length !== 1 || e.key < ' ' || e.key > '~') return;
       var target = e.target;
       if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' ||

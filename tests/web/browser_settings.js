@@ -146,6 +146,20 @@ async function checkNoInflate() {
   });
 }
 
+// The window's keys wait while the error box is open, as behind the desktop's modal box.
+async function checkKeysWaitForTheErrorBox() {
+  await withBrowser(['--accept-lang=en-GB'], async (browser) => {
+    const page = await browser.open(`${process.env.SINGLE}?slow=0`, 675, 465, 1, {});
+    await page.waitFor(`document.getElementById('error').open`, 'the error box of slow=0');
+    const status = `document.getElementById('status').textContent`;
+    const before = await page.evaluate(status);
+    await page.key('m');
+    await new Promise((r) => setTimeout(r, 300));
+    const after = await page.evaluate(status);
+    if (after !== before) fail(`"m" behind the error box was taken: the status went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+  });
+}
+
 async function checkSound(c) {
   await withBrowser([`--accept-lang=${c.accept}`], async (browser) => {
     const page = await browser.open(`${process.env.SINGLE}?sound`, 675, 465, 1, {script: c.script});
@@ -169,6 +183,7 @@ async function checkSound(c) {
     for (const c of LANGUAGE_CASES) await checkLanguage(c);
     for (const c of NO_WASM_CASES) await checkNoWasm(c);
     await checkNoInflate();
+    await checkKeysWaitForTheErrorBox();
     console.log('browser settings: passed');
   } catch (error) {
     console.error(`browser settings: ${error.message}`);
