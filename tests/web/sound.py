@@ -31,9 +31,12 @@ HERE = pathlib.Path(__file__).resolve().parent
 SCENE = "ball1=145,249,-20,-16,21&ball2=452,113,1,16,24"
 TICKS = 50
 FIELD_WIDTH = 560
-# How late a sound may start after the moment its tick ran: one tick. The browser's own output
-# latency is within it (measured here: about 35 ms in Chromium and in Firefox ESR).
+# How late a sound may start after the moment its tick ran: one tick, as the median. The
+# browser's own output latency is within it (measured here: about 35 ms in Chromium and in
+# Firefox ESR), but on a loaded machine of two cores one sound in Firefox came 53 ms after its
+# tick: a single sound may be late by up to 80 ms, the browser's output and its load.
 BOUND = 0.050
+SINGLE_BOUND = 0.080
 EARLY = 0.005  # the clocks' granularity: a sound this much before its tick's time is its own
 
 
@@ -82,7 +85,7 @@ def expected_pan(event):
 
 
 def check_heard(engine, result, heard, events, wall):
-    bound = BOUND
+    bound = SINGLE_BOUND
     off = (result["offFrom"] / 1000 - wall, result["offTo"] / 1000 - wall)
     check(result["contexts"] == ["running"],
           f"{engine}: the AudioContexts after Start are {result['contexts']}, not one running")
@@ -110,6 +113,10 @@ def check_heard(engine, result, heard, events, wall):
     stray = [round(at - off[0], 3) for i, (at, _, _) in enumerate(heard) if i not in matched]
     check(not stray, f"{engine}: sounds where no event is, at {stray} s from the sound's "
           f"switching off (events at {[round(e['at'] - off[0], 3) for e in events]})")
+    check(statistics.median(delays) <= BOUND,
+          f"{engine}: the median delay from a tick to its sound is "
+          f"{statistics.median(delays) * 1000:.1f} ms, more than a tick; delays "
+          f"{[round(d * 1000) for d in delays]} ms")
     print(f"{engine}: {len(delays)} events heard, tick to sound: median "
           f"{statistics.median(delays) * 1000:.1f} ms, max {max(delays) * 1000:.1f} ms; "
           f"{len(off_events)} events silent while off")
