@@ -12,6 +12,7 @@ set(SIMULATIONSFELD_PLATFORM_SHARED_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/image.cpp
     ${CMAKE_CURRENT_LIST_DIR}/integer_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/raster.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sound.cpp
     ${CMAKE_CURRENT_LIST_DIR}/spin_edit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/translation_text.cpp

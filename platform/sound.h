@@ -43,6 +43,12 @@ public:
     std::function<void(const std::string& reason)> OnUnavailable;
 
 private:
+    friend struct platform_backend::SoundPart;
+
+    /// Runs OnUnavailable with `reason` the first time only; on the window's thread.
+    void Unavailable(const std::string& reason);
+
     std::unique_ptr<platform_backend::SoundPart> part_;
+    bool toldUnavailable_ = false;
     bool enabled_ = false;
 };

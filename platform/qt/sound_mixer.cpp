@@ -27,6 +27,11 @@ void TSoundMixer::Mix(float* out, std::size_t frames) {
     }
 }
 
+void TSoundMixer::Clear() {
+    const std::lock_guard lock(mutex_);
+    playing_.clear();
+}
+
 bool TSoundMixer::Idle() const {
     const std::lock_guard lock(mutex_);
     return playing_.empty();

@@ -20,6 +20,9 @@ public:
     /// Whether no clip plays.
     bool Idle() const;
 
+    /// Drops every clip that still plays.
+    void Clear();
+
 private:
     struct TPlaying {
         TSoundClip clip;

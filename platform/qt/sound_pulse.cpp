@@ -85,34 +85,23 @@ struct platform_backend::SoundPart {
     pa_mainloop* loop = nullptr;
     // Set by the output thread once its stream is open and playing; cleared when it is lost.
     std::atomic<bool> playing{false};
-    bool reported = false;  // OnUnavailable has run
     // Lives in the window's thread: the output thread's news is posted to it, and dropped
     // with it when the sound goes before the news arrives.
     QObject context;
 
     explicit SoundPart(TSound& sound) : owner(sound) {}
 
-    // Said once, on the window's thread.
-    void Report(const std::string& reason) {
-        if (reported) {
-            return;
-        }
-        reported = true;
-        if (owner.OnUnavailable) {
-            owner.OnUnavailable(reason);
-        }
-    }
-
-    // From the output thread: tells the window's thread, which reports it.
+    // From the output thread: tells the window's thread, which says it once.
     void PostReport(std::string reason) {
         QMetaObject::invokeMethod(
-            &context, [this, reason = std::move(reason)] { Report(reason); }, Qt::QueuedConnection);
+            &context, [this, reason = std::move(reason)] { owner.Unavailable(reason); },
+            Qt::QueuedConnection);
     }
 
     void Open() {
         if (!pulse.Load()) {
-            Report(Translate("Sound",
-                             "the PulseAudio client library (libpulse.so.0) is not installed"));
+            owner.Unavailable(Translate(
+                "Sound", "the PulseAudio client library (libpulse.so.0) is not installed"));
             return;
         }
         stop = false;
@@ -134,11 +123,7 @@ struct platform_backend::SoundPart {
             output.join();
         }
         playing = false;
-        // What was still to play when it closed is not heard later, when it opens again.
-        std::vector<float> scratch(2 * kBlockFrames);
-        while (!mixer.Idle()) {
-            mixer.Mix(scratch.data(), kBlockFrames);
-        }
+        mixer.Clear();  // what was still to play is not heard later, when it opens again
     }
 
     // The output thread: its own main loop, the server's context, one playback stream, and
@@ -156,23 +141,17 @@ struct platform_backend::SoundPart {
         pa_stream* stream = nullptr;
         std::string lost;  // why the output ended, if it did not end by Close
         // No sound server started for us: only the desktop's own one is played to.
-        if (pulse.pa_context_connect(server, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-            !Await(mainloop, [&] { return ContextReady(server); })) {
-            if (!stop) {
-                lost = Substitute(Translate("Sound", "no sound server (%1)"),
-                                  {pulse.pa_strerror(pulse.pa_context_errno(server))});
-            }
-        } else {
-            stream = Connect(server);
-            if (stream == nullptr || !Await(mainloop, [&] { return StreamReady(stream); })) {
-                if (!stop) {
-                    lost = Substitute(Translate("Sound", "no sound server (%1)"),
-                                      {pulse.pa_strerror(pulse.pa_context_errno(server))});
-                }
-            } else {
-                playing = true;
-                lost = Play(mainloop, server, stream);
-            }
+        const bool ready =
+            pulse.pa_context_connect(server, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
+            Await(mainloop, [&] { return ContextReady(server); }) &&
+            (stream = Connect(server)) != nullptr &&
+            Await(mainloop, [&] { return StreamReady(stream); });
+        if (ready) {
+            playing = true;
+            lost = Play(mainloop, server, stream);
+        } else if (!stop) {
+            lost = Substitute(Translate("Sound", "no sound server (%1)"),
+                              {pulse.pa_strerror(pulse.pa_context_errno(server))});
         }
         playing = false;
         if (!lost.empty()) {

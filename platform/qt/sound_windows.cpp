@@ -72,7 +72,6 @@ struct platform_backend::SoundPart {
     std::thread thread;
     std::atomic<bool> stopping = false;
     std::atomic<bool> lost = false;  // the device failed or stalled: the thread has ended
-    bool told = false;               // OnUnavailable has run
 
     bool Load();
     bool Open();
@@ -196,11 +195,8 @@ void TSound::SetEnabled(bool enabled) {
     }
     // Off, or on again after the output was lost: whatever is open is closed first.
     part_->Close();
-    if (enabled && !part_->Open() && !part_->told) {
-        part_->told = true;
-        if (OnUnavailable) {
-            OnUnavailable(Translate("Sound", "no sound output device"));
-        }
+    if (enabled && !part_->Open()) {
+        Unavailable(Translate("Sound", "no sound output device"));
     }
 }
 
@@ -214,12 +210,7 @@ void TSound::Play(const TSoundClip& clip) {
     }
     if (part_->lost) {
         // Told here, on the window's thread, at the first sound that cannot be heard.
-        if (!part_->told) {
-            part_->told = true;
-            if (OnUnavailable) {
-                OnUnavailable(Translate("Sound", "the sound output went away"));
-            }
-        }
+        Unavailable(Translate("Sound", "the sound output went away"));
         return;
     }
     part_->mixer.Add(clip);

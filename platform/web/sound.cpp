@@ -9,28 +9,16 @@
 #include "platform/translation.h"
 #include "platform/web/dom.h"
 
-namespace {
-
-// What the page calls back about: the sound, and whether it has said why it is silent.
-struct TPageSound {
+// What the page calls back about: the sound.
+struct platform_backend::SoundPart {
     TSound* sound = nullptr;
-    bool told = false;
 
-    void Unavailable(const std::string& reason) {
-        if (!told && sound->OnUnavailable) {
-            sound->OnUnavailable(reason);
-        }
-        told = true;
-    }
+    void Unavailable(const std::string& reason) { sound->Unavailable(reason); }
 };
-
-}  // namespace
-
-struct platform_backend::SoundPart : TPageSound {};
 
 // The page's context could not start, at a gesture or after it (dom.js).
 extern "C" EMSCRIPTEN_KEEPALIVE void sf_sound_failed(std::uintptr_t page) {
-    reinterpret_cast<TPageSound*>(page)->Unavailable(
+    reinterpret_cast<platform_backend::SoundPart*>(page)->Unavailable(
         Translate("Page", "the browser's audio output did not start"));
 }
 
@@ -46,7 +34,7 @@ TSound::~TSound() {
 
 void TSound::SetEnabled(bool enabled) {
     enabled_ = enabled;
-    TPageSound* page = part_.get();
+    platform_backend::SoundPart* page = part_.get();
     if (!sf_sound(enabled ? reinterpret_cast<std::uintptr_t>(page) : 0, enabled) && enabled) {
         page->Unavailable(Translate("Page", "this browser has no Web Audio"));
     }
