@@ -134,7 +134,7 @@ def heard(session, server):
         proc, record, events = start(session, server, ["--sound"])
         wait_rows(session, record, TICKS)
         ended = time.monotonic()
-        time.sleep(0.3)  # the last sound played out
+        recording.wait_for(ended + 0.3)  # the last sound played out, in the file
         close_window(session, proc)
     table = rows(record)[:TICKS + 1]
     with_events = {int(row["tick"]): row for row in table if row["events"]}
@@ -204,7 +204,7 @@ def key(session, server):
                   "there after the second M")
             time.sleep(0.05)
         wait_rows(session, record, 100)
-        time.sleep(0.2)
+        recording.wait_for(time.monotonic() + 0.2)  # a sound after the last row, in the file
         close_window(session, proc)
     ticks = events.ticks()
     sounds = heard_at(wav, recording)

@@ -59,6 +59,14 @@ class Recording:
     def __exit__(self, *exc):
         stop(self.proc)
 
+    def wait_for(self, moment, timeout=20):
+        """Waits until the file holds what was played up to `moment` (time.monotonic())."""
+        deadline = time.monotonic() + timeout
+        while self.started + _data_frames(self.wav) / RATE < moment:
+            check(self.proc.poll() is None and time.monotonic() < deadline,
+                  f"the recording did not reach {moment - self.started:.3f} s")
+            time.sleep(0.01)
+
 
 class SoundServer:
     """pulseaudio with a null sink "room" as its default, in `folder` (made mode 700)."""

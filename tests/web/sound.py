@@ -51,6 +51,7 @@ def run_page(node, engine, query, session, server, folder):
         done = subprocess.run([node, str(HERE / "sound_run.js"), engine, query, str(TICKS), str(out)],
                               env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=200)
         check(done.returncode == 0, f"sound_run.js {engine} {query}: {done.stdout.decode()[-2000:]}")
+        recording.wait_for(time.monotonic())  # everything the page played, in the file
     result = json.loads(out.read_text())
     check(not result["console"], f"{engine} {query}: the console shows {result['console']}")
     check(not result["contextsBefore"], f"{engine} {query}: AudioContexts before the first "

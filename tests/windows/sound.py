@@ -148,7 +148,7 @@ def check_heard(session, exe):
         with server.record(wav) as recording:
             run = Run(session, exe, "heard", ["--sound"], program_env(session, server))
             run.wait_for_ticks(TICKS, 60)
-            time.sleep(0.3)  # the last sound's tail
+            recording.wait_for(time.monotonic() + 0.3)  # the last sound's tail, in the file
             run.end()
     recorded, said = event_ticks(run)
     check(len(recorded) >= 10, f"{len(recorded)} event ticks in {TICKS}: {recorded}")
